@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test: the native tests under a virtual display,
+# then the Windows core under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+xvfb-run -a -s "-screen 0 1440x900x24" ctest --test-dir build --output-on-failure --timeout 300
+if [ -x scripts/test-windows-core.sh ]; then
+  scripts/test-windows-core.sh
+fi

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The install-folder format that the installer writes and start-up reads.
+namespace layout {
+
+inline constexpr std::string_view configFileName = "app_config.txt";
+inline constexpr std::string_view iconFileName = "app.ico";
+inline constexpr std::string_view shortcutScriptName = "create_shortcut.vbs";
+inline constexpr std::string_view dataFolderName = "data";
+inline constexpr std::string_view appsFolderName = "VeltoApps";
+inline constexpr std::string_view windowIconFileName = "veltorum_tessarine.ico";
+inline constexpr std::string_view executableSuffix = ".exe";
+
+// The install folder of an application, as plain text: the local application-data folder, the
+// separator, "VeltoApps", the separator, the name. No path logic is applied.
+std::string installFolder(const std::string& localAppData, const std::string& name, char separator);
+
+// A site address is a text that begins with "http", compared case-sensitively.
+bool isSiteAddress(std::string_view text);
+
+// The site address held by a configuration file's content: the trimmed text when it is a site
+// address, nothing otherwise (and nothing for a missing file).
+std::optional<std::string> siteAddressFrom(const std::optional<std::string>& fileContent);
+
+// Application names are ASCII letters and digits only, and not empty: they become file names and
+// are written unquoted into the shortcut script.
+bool isValidAppName(std::string_view name);
+
+// The run-time file rule of an installation: a file of the program folder whose base name ends in
+// ".dll", ".exe", ".dat" or ".bin" (case-sensitive, last four characters) is copied; the running
+// executable's own file is copied as the application name followed by ".exe", every other one
+// under its own name. Nothing when the file is not copied.
+std::optional<std::string> runtimeTargetName(const std::string& baseName,
+                                             const std::string& runningExecutableBaseName,
+                                             const std::string& appName);
+
+} // namespace layout

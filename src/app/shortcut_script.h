@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// The Windows Script Host script that saves the desktop shortcut of an installed app: nine lines,
+// each starting with six blanks, LF line ends, no line end after the last one. Values are inserted
+// unchanged.
+std::string shortcutScript(const std::string& name, const std::string& executableTarget,
+                           const std::string& installFolder, const std::string& iconTarget);

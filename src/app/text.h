@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// True for the characters that trimming removes: U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680,
+// U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000, U+FEFF.
+bool isTrimmed(char32_t c);
+
+// Removes those characters from both ends of UTF-8 text; characters inside stay.
+std::string trim(std::string_view utf8);
+
+// Reads a whole file as strict UTF-8; a leading EF BB BF is skipped. Throws Error naming the file
+// when it cannot be read or holds bytes that are not valid UTF-8.
+std::string readTextFile(const std::string& path);
+
+// Creates or empties the file, then writes the text as UTF-8 without a byte-order mark.
+// Throws Error naming the file on failure.
+void writeTextFile(const std::string& path, std::string_view utf8);
+
+} // namespace text

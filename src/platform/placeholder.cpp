@@ -1,0 +1,1 @@
+// placeholder: remove once the folder has real sources

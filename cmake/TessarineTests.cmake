@@ -1,0 +1,26 @@
+# tessarine_add_tests(<area> LIBS <libs...> [QT])
+# Every <area>_*.cpp / *_test.cpp file in the calling folder becomes one GoogleTest program, named
+# after the file, linked to the given libraries. QT programs get a QApplication-owning main
+# (tests/support/qt_test_main.cpp); the others get GoogleTest's own main.
+function(tessarine_add_tests area)
+  cmake_parse_arguments(T "QT" "" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  foreach(src ${test_sources})
+    get_filename_component(name ${src} NAME_WE)
+    set(target ${area}_${name})
+    add_executable(${target} ${src} ${support_sources})
+    tessarine_warnings(${target})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${target} PRIVATE
+      TESSARINE_APP_DIR="${TESSARINE_APP_DIR}"
+      TESSARINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      TESSARINE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    if(T_QT)
+      target_link_libraries(${target} PRIVATE ${T_LIBS} tessarine_qt_test_main Qt6::Test GTest::gmock)
+    else()
+      target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endforeach()
+endfunction()

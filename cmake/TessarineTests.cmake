@@ -5,6 +5,12 @@
 function(tessarine_add_tests area)
   cmake_parse_arguments(T "QT" "" "LIBS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  # Tests of one operating system's own behaviour are named *_windows_test.cpp / *_posix_test.cpp.
+  if(WIN32)
+    list(FILTER test_sources EXCLUDE REGEX "_posix_test\\.cpp$")
+  else()
+    list(FILTER test_sources EXCLUDE REGEX "_windows_test\\.cpp$")
+  endif()
   file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   foreach(src ${test_sources})
     get_filename_component(name ${src} NAME_WE)

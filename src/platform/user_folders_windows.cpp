@@ -1,0 +1,68 @@
+#include "platform/user_folders.h"
+
+#include "app/error.h"
+#include "app/paths.h"
+#include "platform/wide_text_windows.h"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+namespace platform {
+
+namespace {
+
+std::string knownFolder(const KNOWNFOLDERID& id, const char* what) {
+    wchar_t* path = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path);
+    if (FAILED(result) || path == nullptr) {
+        CoTaskMemFree(path);
+        throw Error(std::string("The system cannot tell the user's ") + what +
+                    " folder: " + windows::systemMessage(static_cast<unsigned long>(result)));
+    }
+    std::string folder;
+    try {
+        folder = windows::fromWide(path);
+    } catch (...) {
+        CoTaskMemFree(path);
+        throw;
+    }
+    CoTaskMemFree(path);
+    return folder;
+}
+
+std::optional<std::string> nonEmpty(const EnvironmentLookup& env, const std::string& name) {
+    auto value = env(name);
+    if (value && value->empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::string localAppDataFolder(const EnvironmentLookup& env) {
+    // An empty value counts as missing: it would put the install folders under "\VeltoApps" at
+    // the root of whatever drive is current.
+    auto folder = nonEmpty(env, "LOCALAPPDATA");
+    if (!folder) {
+        throw Error("LOCALAPPDATA is not set, so the folder for installed apps (VeltoApps) cannot "
+                    "be found. It names the user's local application-data folder, such as "
+                    "C:\\Users\\<user>\\AppData\\Local.");
+    }
+    return *folder;
+}
+
+std::string preferencesFolder(const EnvironmentLookup& env) {
+    auto roaming = nonEmpty(env, "APPDATA");
+    const std::string base =
+        roaming ? *roaming : knownFolder(FOLDERID_RoamingAppData, "roaming application-data");
+    return paths::windows::joinAll({base, "Veltorum", "Tessarine"});
+}
+
+std::string desktopFolder(const EnvironmentLookup&) {
+    return knownFolder(FOLDERID_Desktop, "Desktop");
+}
+
+} // namespace platform

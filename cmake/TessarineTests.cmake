@@ -1,9 +1,9 @@
-# tessarine_add_tests(<area> LIBS <libs...> [QT])
+# tessarine_add_tests(<area> LIBS <libs...> [DEPENDS <targets...>] [QT])
 # Every <area>_*.cpp / *_test.cpp file in the calling folder becomes one GoogleTest program, named
 # after the file, linked to the given libraries. QT programs get a QApplication-owning main
 # (tests/support/qt_test_main.cpp); the others get GoogleTest's own main.
 function(tessarine_add_tests area)
-  cmake_parse_arguments(T "QT" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "LIBS;DEPENDS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   # Tests of one operating system's own behaviour are named *_windows_test.cpp / *_posix_test.cpp.
   if(WIN32)
@@ -26,6 +26,9 @@ function(tessarine_add_tests area)
       target_link_libraries(${target} PRIVATE ${T_LIBS} tessarine_qt_test_main Qt6::Test GTest::gmock)
     else()
       target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+    endif()
+    if(T_DEPENDS)
+      add_dependencies(${target} ${T_DEPENDS})
     endif()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endforeach()

@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
   # the file-manager stand-in opens folders with xdg-open
   xdg-utils
+  # end-to-end tests and benchmarks find and time windows on the virtual display
+  xdotool x11-utils python3-xlib
   # Windows core: cross compiler and Wine to run its tests
   g++-mingw-w64-x86-64-posix wine wine64
 )

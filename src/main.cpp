@@ -1,1 +1,158 @@
-int main() { return 0; } // placeholder until start-up lands
+// Start-up and mode selection: the program's only entry point. Beside a usable app_config.txt the
+// program is a site app showing that address; anywhere else it is the builder.
+
+#include "app/install_layout.h"
+#include "app/paths.h"
+#include "app/text.h"
+#include "builder/velto_web_view_builder.h"
+#include "platform/executable_path.h"
+#include "site/web_view_page.h"
+#include "toolkit/application_shell.h"
+#include "toolkit/async.h"
+#include "toolkit/browser_launcher.h"
+#include "toolkit/icon_font.h"
+#include "toolkit/qt_window_manager.h"
+#include "toolkit/theme.h"
+#include "toolkit/window_setup.h"
+
+#include <QApplication>
+#include <QCoroFuture>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QtConcurrent>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr QRgb seedColour = 0xFF2196F3;
+
+QString q(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+bool fileExists(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+// The content of app_config.txt, or nothing when there is no such file. A file that is there but
+// cannot be read (locked, unreadable, not UTF-8) is reported on stderr and treated as absent, so
+// the builder still comes up and the file is left as it is.
+QCoro::Task<std::optional<std::string>> readConfiguration(std::string path) {
+    const bool exists =
+        co_await QtConcurrent::run([path] { return std::filesystem::is_regular_file(path); });
+    if (!exists)
+        co_return std::nullopt;
+    try {
+        co_return co_await QtConcurrent::run([path] { return text::readTextFile(path); });
+    } catch (const QUnhandledException& e) {
+        try {
+            if (e.exception())
+                std::rethrow_exception(e.exception());
+            throw;
+        } catch (const std::exception& inner) {
+            std::fprintf(stderr, "Ignoring %s: %s\n", path.c_str(), inner.what());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Ignoring %s: %s\n", path.c_str(), e.what());
+    }
+    co_return std::nullopt;
+}
+
+#ifndef _WIN32
+void allowWebEngineAsRoot() {
+    // The web engine's sandbox cannot start for the root user; without this the site app would
+    // not show anything at all when run as root.
+    if (geteuid() == 0) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        std::fprintf(stderr, "Running as root: the web engine's sandbox is turned off.\n");
+    }
+}
+#endif
+
+struct StartUp {
+    QMainWindow& window;
+    QtWindowManager& windowManager;
+    std::unique_ptr<ApplicationShell>& shell;
+};
+
+QCoro::Task<> startUp(StartUp s) {
+    co_await s.windowManager.ensureInitialized();
+
+    const std::string executable = platform::executablePath();
+    const std::string programFolder = paths::native::directoryPart(executable);
+    const QString title = q(paths::native::baseNameWithoutExtension(executable));
+    const std::string configPath =
+        paths::native::join(programFolder, std::string(layout::configFileName));
+    const QString iconPath =
+        q(paths::native::join(programFolder, std::string(layout::windowIconFileName)));
+
+    // Each copy is its own app to the desktop: its dock entry and launcher match its name.
+    QGuiApplication::setDesktopFileName(title);
+
+    WindowOptions options;
+    options.title = title;
+    WindowManager& windowManager = s.windowManager;
+    startDetached(runWindowSetUp(windowManager, options,
+                                 [&windowManager, iconPath]() {
+                                     return showWindow(windowManager, iconPath, &fileExists);
+                                 }),
+                  "Window set-up");
+
+    const std::optional<std::string> address =
+        layout::siteAddressFrom(co_await readConfiguration(configPath));
+
+    const Theme theme = lightThemeFromSeed(QColor::fromRgba(seedColour));
+
+    std::unique_ptr<Screen> home;
+    if (address) {
+#ifndef _WIN32
+        allowWebEngineAsRoot();
+#endif
+        home = std::make_unique<WebViewPage>(
+            q(*address),
+            SiteServices{&windowManager, &platform::executablePath, systemBrowserLauncher()});
+    } else {
+        loadIconFont(q(paths::native::joinAll({programFolder, std::string(layout::dataFolderName),
+                                               "fonts", "MaterialIcons-Regular.ttf"})));
+        home = std::make_unique<VeltoWebViewBuilder>();
+    }
+
+    s.shell = std::make_unique<ApplicationShell>(s.window, std::move(home), theme);
+    s.shell->run();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The web view shares its GL context with the window; Qt needs to know before it starts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+
+    QMainWindow window;
+    window.resize(1280, 720);
+    QtWindowManager windowManager(window);
+    std::unique_ptr<ApplicationShell> shell;
+
+    bool failed = false;
+    [](StartUp s, bool& failed) -> QCoro::Task<> {
+        try {
+            co_await startUp(s);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "Tessarine could not start: %s\n", e.what());
+            failed = true;
+            QCoreApplication::exit(1);
+        }
+    }(StartUp{window, windowManager, shell}, failed);
+
+    const int status = failed ? 1 : app.exec();
+    shell.reset();
+    return status;
+}

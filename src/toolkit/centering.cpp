@@ -1,0 +1,31 @@
+#include "toolkit/centering.h"
+
+#include "app/error.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int halfOf(int difference) {
+    // Rounds towards minus infinity so that a window larger than the display is placed the same
+    // way on either side of the origin.
+    return int(std::floor(difference / 2.0));
+}
+
+} // namespace
+
+QPoint centeredTopLeft(QSize windowSize, const std::vector<DisplayArea>& displays, QPoint cursor) {
+    if (displays.empty())
+        throw Error("No display is available to centre the window on.");
+    auto chosen = std::find_if(displays.begin(), displays.end(),
+                               [&](const DisplayArea& d) { return d.bounds.contains(cursor); });
+    if (chosen == displays.end())
+        chosen = std::find_if(displays.begin(), displays.end(),
+                              [](const DisplayArea& d) { return d.primary; });
+    if (chosen == displays.end())
+        chosen = displays.begin();
+    const QRect area = chosen->visibleArea;
+    return {area.x() + halfOf(area.width() - windowSize.width()),
+            area.y() + halfOf(area.height() - windowSize.height())};
+}

@@ -1,0 +1,3 @@
+#include "toolkit/window_manager.h"
+
+WindowManager::~WindowManager() = default;

@@ -1,0 +1,38 @@
+#include "toolkit/window_setup.h"
+
+#include "toolkit/async.h"
+#include "toolkit/centering.h"
+
+QCoro::Task<> runWindowSetUp(WindowManager& windowManager, WindowOptions options,
+                             std::function<QCoro::Task<>()> showCallback) {
+    co_await windowManager.waitUntilNativeWindowReady();
+    co_await windowManager.setTitleBarStyle(options.normalTitleBar);
+
+    if (co_await windowManager.isFullScreen())
+        co_await windowManager.setFullScreen(false);
+    if (co_await windowManager.isMaximized())
+        co_await windowManager.unmaximize();
+    if (co_await windowManager.isMinimized())
+        co_await windowManager.restore();
+
+    if (options.center) {
+        const QSize size = co_await windowManager.size();
+        const std::vector<DisplayArea> displays = co_await windowManager.displays();
+        const QPoint cursor = co_await windowManager.cursorPosition();
+        co_await windowManager.setPosition(centeredTopLeft(size, displays, cursor));
+    }
+
+    co_await windowManager.setSkipTaskbar(options.skipTaskbar);
+    co_await windowManager.setTitle(options.title);
+
+    if (showCallback)
+        startDetached(showCallback(), "Window set-up");
+}
+
+QCoro::Task<> showWindow(WindowManager& windowManager, QString iconPath,
+                         std::function<bool(const QString&)> fileExists) {
+    co_await windowManager.show();
+    co_await windowManager.focus();
+    if (fileExists(iconPath))
+        co_await windowManager.setIcon(iconPath);
+}

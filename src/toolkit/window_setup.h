@@ -1,0 +1,20 @@
+#pragma once
+
+#include "toolkit/window_manager.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+
+// The window set-up sequence: waits for the native window, sets the title-bar style, leaves full
+// screen / maximised / minimised, centres the window, keeps its taskbar button, sets the title,
+// then starts the show callback without waiting for it. Each request is awaited before the next;
+// a failing request ends the chain (the failure propagates to whoever started it).
+QCoro::Task<> runWindowSetUp(WindowManager& windowManager, WindowOptions options,
+                             std::function<QCoro::Task<>()> showCallback);
+
+// The show callback: shows the window, focuses it, and gives it the icon at iconPath when a file
+// is there (no icon request otherwise).
+QCoro::Task<> showWindow(WindowManager& windowManager, QString iconPath,
+                         std::function<bool(const QString&)> fileExists);

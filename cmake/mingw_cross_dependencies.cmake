@@ -27,3 +27,6 @@ file(MAKE_DIRECTORY ${json_include})
 file(CREATE_LINK ${TESSARINE_JSON_HEADERS} ${json_include}/nlohmann SYMBOLIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${json_include})
+
+# The test programs are listed when ctest runs, not after each link: the build then needs no Wine.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

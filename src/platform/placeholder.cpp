@@ -1,1 +1,0 @@
-// placeholder: remove once the folder has real sources

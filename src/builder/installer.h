@@ -6,7 +6,9 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 // The installer behind the install button: validates the form, fills the install folder with a
 // clone of the running program, writes and runs the shortcut script, logs each step and opens the
@@ -25,7 +27,14 @@ public:
     void _updateLog(const QString& message);
 
 private:
+    // The installation proper, from forming the folders to opening the install folder; any
+    // failure leaves it as an exception.
+    QCoro::Task<> install(const std::string& name, const std::string& address,
+                          const std::string& iconPath);
+
     BuilderRecord& m_record;
     SetState m_setState;
     BuilderServices m_services;
+    // The folders (sources and targets) of the _copyDir calls under way, resolved.
+    std::vector<std::filesystem::path> m_foldersBeingCopied;
 };

@@ -1,0 +1,154 @@
+// The wscript.exe stand-in as a real process on real temporary home folders.
+#include "tools/support/tool_run.h"
+
+#include "app/script_encoding.h"
+#include "app/shortcut_script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WscriptTest : public ::testing::Test {
+protected:
+    fs::path home() const { return m_folder.path() / "home"; }
+    fs::path config() const { return m_folder.path() / "config"; }
+
+    ToolResult run(const fs::path& script) {
+        return runTool(builtTool("wscript.exe"), {script.string()},
+                       {{"HOME", home().string()},
+                        {"XDG_CONFIG_HOME", config().string()},
+                        {"PATH", "/usr/bin:/bin"}});
+    }
+    fs::path script(const std::string& bytes) {
+        const fs::path file = m_folder.path() / "script.vbs";
+        writeBytes(file, bytes);
+        return file;
+    }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(WscriptTest, SavesTheShortcutAsAnExecutableLauncherWithEscapedValues) {
+    // Quotes, $, `, backslash, % and blanks in the target: the Exec key quotes the path, escapes
+    // what is special inside quotes, doubles %, then escapes backslashes once more as a string.
+    // Keywords and names in any case, as the Script Host reads them.
+    const fs::path file =
+        script("set sh = createobject(\"wscript.shell\")\r\n"
+               "\td = SH.specialfolders(\"DESKTOP\")\r\n"
+               "SET s = sh.CreateShortcut(D & \"\\Shop.lnk\")\r\n"
+               "s.TargetPath = \"/opt/My \"\"App\"\"/$HOME/`x`/a\\b/100%/Shop.exe\"\n"
+               "s.workingdirectory = \"/opt/My \"\"App\"\"/a\\b\"\n"
+               "S.ICONLOCATION = \"/opt/icons/app.ico\"\n"
+               "\n"
+               "s.save");
+    const ToolResult result = run(file);
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+
+    const fs::path launcher = home() / "Desktop" / "Shop.desktop";
+    ASSERT_TRUE(fs::is_regular_file(launcher));
+    EXPECT_EQ(readBytes(launcher),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=Shop\n"
+              "Exec=\"/opt/My \\\\\"App\\\\\"/\\\\$HOME/\\\\`x\\\\`/a\\\\\\\\b/100%%/Shop.exe\"\n"
+              "Path=/opt/My \"App\"/a\\\\b\n"
+              "Icon=/opt/icons/app.ico\n"
+              "StartupWMClass=Shop\n"
+              "Terminal=false\n");
+    EXPECT_EQ(fs::status(launcher).permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_EQ(fs::directory_iterator(home() / "Desktop")->path(), launcher);
+}
+
+struct ScriptForm {
+    const char* label;
+    std::string (*encode)(const std::string&);
+};
+
+class WscriptScriptFormTest : public WscriptTest,
+                              public ::testing::WithParamInterface<ScriptForm> {};
+
+TEST_P(WscriptScriptFormTest, RunsTheInstallersScriptIntoTheXdgDesktopFolder) {
+    // The desktop named in user-dirs.dirs, not yet existing, with an Arabic name: the script then
+    // holds non-ASCII text.
+    writeBytes(config() / "user-dirs.dirs",
+               "XDG_DESKTOP_DIR=\"$HOME/\xD8\xB3\xD8\xB7\xD8\xAD \xD8\xA7\xD9\x84\xD9\x85\xD9\x83"
+               "\xD8\xAA\xD8\xA8\"\n");
+    const fs::path desktop = home() / "\xD8\xB3\xD8\xB7\xD8\xAD \xD8\xA7\xD9\x84\xD9\x85\xD9\x83"
+                                      "\xD8\xAA\xD8\xA8";
+    const std::string folder = (m_folder.path() / "apps \xD9\x85/Shop").string();
+    const std::string text =
+        shortcutScript("Shop", folder + "/Shop.exe", folder, folder + "/app.ico");
+    const ToolResult result = run(script(GetParam().encode(text)));
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+
+    EXPECT_EQ(readBytes(desktop / "Shop.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Shop\nExec=\"" + folder +
+                  "/Shop.exe\"\nPath=" + folder + "\nIcon=" + folder +
+                  "/app.ico\nStartupWMClass=Shop\nTerminal=false\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, WscriptScriptFormTest,
+    ::testing::Values(ScriptForm{"utf16WithByteOrderMark", &scriptFileBytes},
+                      ScriptForm{"utf8", [](const std::string& s) { return s; }},
+                      ScriptForm{"utf8WithByteOrderMark",
+                                 [](const std::string& s) { return "\xEF\xBB\xBF" + s; }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct BadScript {
+    const char* label;
+    std::string bytes;
+    std::string message; // part of the message on stderr
+};
+
+class WscriptBadScriptTest : public WscriptTest, public ::testing::WithParamInterface<BadScript> {};
+
+TEST_P(WscriptBadScriptTest, FailsWithTheLineAndSavesNothing) {
+    const ToolResult result = run(script(GetParam().bytes));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.standardError.find(GetParam().message), std::string::npos)
+        << result.standardError;
+    EXPECT_FALSE(fs::exists(home() / "Desktop" / "Shop.desktop"));
+}
+
+const std::string shellLine = "Set sh = CreateObject(\"WScript.Shell\")\n";
+const std::string shortcutLine = "Set s = sh.CreateShortcut(\"C:\\Shop.lnk\")\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WscriptBadScriptTest,
+    ::testing::Values(
+        BadScript{"otherStatement", shellLine + "WScript.Echo \"hi\"\n", "line 2: "},
+        BadScript{"otherObject", "Set fso = CreateObject(\"Scripting.FileSystemObject\")\n",
+                  "line 1: cannot create the object 'Scripting.FileSystemObject'"},
+        BadScript{"otherSpecialFolder", shellLine + "d = sh.SpecialFolders(\"Startup\")\n",
+                  "line 2: the special folder 'Startup'"},
+        BadScript{"unknownVariable", shellLine + "Set s = sh.CreateShortcut(d & \"\\Shop.lnk\")\n",
+                  "line 2: the variable 'd' has no value"},
+        BadScript{"unterminatedText", shellLine + "\n\nd = \"abc\n", "line 4: unterminated string"},
+        BadScript{"otherProperty", shellLine + shortcutLine + "s.Arguments = \"-x\"\n",
+                  "line 3: the shortcut has no property or method 'arguments'"},
+        BadScript{"trailingText", shellLine + shortcutLine + "s.Save now\n", "line 3: expected"},
+        BadScript{"notALnkFile",
+                  shellLine + "Set s = sh.CreateShortcut(\"C:\\Shop.url\")\ns.TargetPath = "
+                              "\"/x\"\ns.Save\n",
+                  "line 4: the shortcut path 'C:\\Shop.url'"},
+        BadScript{"saveWithoutTarget", shellLine + shortcutLine + "s.Save\n",
+                  "line 3: the shortcut has no TargetPath"},
+        BadScript{"objectWithoutSet", shellLine + "x = sh\n", "line 2: 'sh' is an object"},
+        BadScript{"oddUtf16", "\xFF\xFE\x41\x00\x42", "not valid UTF-16"},
+        BadScript{"invalidUtf8", "d = \"\xC3\x28\"\n", "UTF-8"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(WscriptTest, AMissingScriptOrArgumentIsAnError) {
+    const std::string tool = builtTool("wscript.exe");
+    const ToolResult missing = run(m_folder.path() / "nowhere.vbs");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.standardError.find("nowhere.vbs"), std::string::npos);
+    EXPECT_EQ(runTool(tool, {}, {}).exitCode, 2);
+}
+
+} // namespace

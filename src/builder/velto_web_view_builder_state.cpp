@@ -1,0 +1,364 @@
+#include "builder/velto_web_view_builder_state.h"
+
+#include "app/paths.h"
+#include "builder/about_panel.h"
+#include "toolkit/app_bar.h"
+#include "toolkit/async.h"
+#include "toolkit/bottom_anchored_log_view.h"
+#include "toolkit/filled_button.h"
+#include "toolkit/icon_button.h"
+#include "toolkit/icon_font.h"
+#include "toolkit/ink_tile.h"
+#include "toolkit/name_filter_validator.h"
+#include "toolkit/outlined_text_field.h"
+#include "toolkit/progress_spinner.h"
+#include "toolkit/rounded_box.h"
+#include "toolkit/rounded_image_box.h"
+
+#include <QCoroSignal>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// The form's colours in one appearance.
+struct Palette {
+    QColor page;
+    QColor bar;
+    QColor sectionTitle;
+    QColor typedText;
+    QColor tileFill;
+    QColor tileOutline;
+    QColor tileText;
+    QColor logTitle;
+    QColor logFill;
+    QColor logOutline;
+    QColor logText;
+};
+
+QColor argb(QRgb value) {
+    return QColor::fromRgba(value);
+}
+
+Palette paletteFor(bool isDark) {
+    if (isDark)
+        return {argb(0xFF121212), argb(0xFF000000), argb(0xFF90CAF9), argb(0xFFFFFFFF),
+                argb(0x0DFFFFFF), argb(0x3DFFFFFF), argb(0xFF90CAF9), argb(0xFF90CAF9),
+                argb(0xFF000000), argb(0xFF2196F3), argb(0xFF90CAF9)};
+    // Blue at 2 % opacity is 0x05 of alpha.
+    return {argb(0xFFFFFFFF), argb(0xFF1565C0), argb(0xFF607D8B), argb(0xFF000000),
+            argb(0x052196F3), argb(0xFFBBDEFB), argb(0xFF1565C0), argb(0xFF616161),
+            argb(0xFF1E1E1E), argb(0xDD000000), argb(0xFF4AF626)};
+}
+
+const QColor kPrefixBlue = argb(0xFF008CFF);
+const QColor kInstallBlue = argb(0xFF1565C0);
+const QColor kNameNoteRed = argb(0xFFFF5252);
+const QColor kIconNoteOrange = argb(0xFFFF9800);
+const QColor kPreviewOutline = argb(0xFF90CAF9);
+const QColor kPlaceholderGrey = argb(0xFF9E9E9E);
+
+const char* const kIconExtension = "ico";
+
+QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold,
+                  const char* objectName) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(objectName));
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    return label;
+}
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    if (palette.color(QPalette::WindowText) == color)
+        return;
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+VeltoWebViewBuilderState::VeltoWebViewBuilderState(BuilderServices services)
+    : m_services(std::move(services))
+    , m_installer(
+          m_record, [this](const std::function<void()>& change) { setState(change); }, m_services)
+    , m_appearance(
+          m_record, [this](const std::function<void()>& change) { setState(change); },
+          m_services.preferencesFile)
+    , m_iconDialog(&VeltoWebViewBuilderState::openIconFileDialog) {}
+
+VeltoWebViewBuilderState::~VeltoWebViewBuilderState() = default;
+
+void VeltoWebViewBuilderState::initState() {
+    // Not awaited: the first frame is drawn light, the stored appearance follows when read.
+    startDetached(m_appearance._loadSettings(), "load settings");
+}
+
+void VeltoWebViewBuilderState::build() {
+    if (!m_page)
+        createWidgets();
+    applyRecord();
+}
+
+QCoro::Task<> VeltoWebViewBuilderState::_pick() {
+    const std::weak_ptr<int> alive = m_alive;
+    const IconDialog dialog = m_iconDialog;
+    const std::optional<QString> chosen = co_await dialog();
+    if (!chosen || alive.expired())
+        co_return;
+    const QString path = *chosen;
+    setState([this, path] { m_record.iconPath = path; });
+}
+
+BuilderRecord& VeltoWebViewBuilderState::record() {
+    return m_record;
+}
+
+Installer& VeltoWebViewBuilderState::installer() {
+    return m_installer;
+}
+
+AppearancePreference& VeltoWebViewBuilderState::appearance() {
+    return m_appearance;
+}
+
+void VeltoWebViewBuilderState::setIconDialog(IconDialog dialog) {
+    m_iconDialog = std::move(dialog);
+}
+
+QCoro::Task<std::optional<QString>> VeltoWebViewBuilderState::openIconFileDialog() {
+    // No owner window and shown non-modal, so the form stays usable while it is open; title and
+    // start folder are left to the system.
+    auto* dialog = new QFileDialog(nullptr);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilter(QStringLiteral("Files (*.%1)").arg(QLatin1String(kIconExtension)));
+    dialog->show();
+    // Awaiting finished (not destroyed) and freeing the dialog afterwards: a dialog deleted
+    // before its signal arrives would leave this routine waiting forever.
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    const QStringList files = dialog->selectedFiles();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted || files.isEmpty())
+        co_return std::nullopt;
+    co_return files.first();
+}
+
+void VeltoWebViewBuilderState::createWidgets() {
+    QWidget* root = this->root();
+    root->setLayoutDirection(Qt::RightToLeft);
+    root->setAutoFillBackground(true);
+    m_page = root;
+
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The top bar: the toggle leads (at the right), the dots trail (at the left).
+    m_bar = new AppBar(root);
+    m_bar->setObjectName(QStringLiteral("appBar"));
+    m_bar->setTitle(QStringLiteral("Veltorum | Tessarine"));
+    m_themeToggle = new IconButton(m_bar);
+    m_themeToggle->setObjectName(QStringLiteral("themeToggle"));
+    m_themeToggle->setTip(QStringLiteral("تبديل المظهر"));
+    m_bar->setLeading(m_themeToggle);
+    m_aboutButton = new IconButton(m_bar);
+    m_aboutButton->setObjectName(QStringLiteral("aboutButton"));
+    m_aboutButton->setTip(QStringLiteral("Show menu"));
+    m_aboutButton->setIcon(iconIcon(MaterialIcon::MoreVert, 24, Qt::white));
+    m_bar->addTrailing(m_aboutButton);
+    column->addWidget(m_bar);
+
+    auto* body = new QWidget(root);
+    body->setObjectName(QStringLiteral("body"));
+    auto* items = new QVBoxLayout(body);
+    items->setContentsMargins(20, 20, 20, 20);
+    items->setSpacing(0);
+    column->addWidget(body, 1);
+
+    // 1-2: the section title.
+    m_sectionTitle =
+        makeLabel(body, QStringLiteral("إعدادات التطبيق الأساسية"), 16, true, "sectionTitle");
+    items->addWidget(m_sectionTitle);
+    items->addSpacing(20);
+
+    // 3-4: the name field and its note.
+    m_nameFilter = std::make_unique<NameFilterValidator>(QStringLiteral("[a-zA-Z0-9]"));
+    m_nameField = new OutlinedTextField(body);
+    m_nameField->setObjectName(QStringLiteral("nameField"));
+    m_nameField->setLabelText(QStringLiteral("اسم التطبيق (English Only)"));
+    m_nameField->setPrefixIcon(MaterialIcon::Abc, kPrefixBlue);
+    m_nameField->setCornerRadius(10);
+    m_nameField->setValidator(m_nameFilter.get());
+    m_nameField->bind(&m_record.nameController);
+    items->addWidget(m_nameField);
+    m_nameNote = makeLabel(body,
+                           QStringLiteral("⚠️ ملحوظة: لا يمكن كتابة الاسم بالعربية، يجب كتابة "
+                                          "اسم "
+                                          "إنجليزي فقط لضمان عمل النظام."),
+                           10, true, "nameNote");
+    setTextColor(m_nameNote, kNameNoteRed);
+    items->addWidget(m_nameNote);
+    items->addSpacing(20);
+
+    // 5-6: the address field.
+    m_urlField = new OutlinedTextField(body);
+    m_urlField->setObjectName(QStringLiteral("urlField"));
+    m_urlField->setLabelText(QStringLiteral("رابط الموقع الإلكتروني"));
+    m_urlField->setPrefixIcon(MaterialIcon::Language, kPrefixBlue);
+    m_urlField->setCornerRadius(10);
+    m_urlField->bind(&m_record.urlController);
+    items->addWidget(m_urlField);
+    items->addSpacing(20);
+
+    // 7-8: the icon tile and its note.
+    m_iconTile = new InkTile(body);
+    m_iconTile->setObjectName(QStringLiteral("iconTile"));
+    m_iconTile->setCornerRadius(12);
+    auto* tileRow = new QHBoxLayout(m_iconTile);
+    tileRow->setContentsMargins(12, 12, 12, 12);
+    tileRow->setSpacing(15);
+    m_iconPreview = new RoundedImageBox(m_iconTile);
+    m_iconPreview->setObjectName(QStringLiteral("iconPreview"));
+    m_iconPreview->setFixedSize(50, 50);
+    m_iconPreview->setFillColor(Qt::white);
+    m_iconPreview->setOutline(kPreviewOutline, 1);
+    m_iconPreview->setCornerRadius(8, 7);
+    m_iconPreview->setFit(RoundedImageBox::Fit::Cover);
+    m_iconPreview->setPlaceholder(
+        iconPixmap(MaterialIcon::ImageSearch, 28, kPlaceholderGrey, root->devicePixelRatioF()));
+    tileRow->addWidget(m_iconPreview, 0, Qt::AlignVCenter);
+    m_iconText = makeLabel(m_iconTile, QString(), 14, true, "iconTileText");
+    m_iconText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tileRow->addWidget(m_iconText, 1);
+    QObject::connect(m_iconTile, &QAbstractButton::clicked, m_iconTile,
+                     [this] { startDetached(_pick(), "pick icon"); });
+    items->addWidget(m_iconTile);
+    m_iconNote = makeLabel(body,
+                           QStringLiteral("⚠️ تنبيه: يجب اختيار ملف بصيغة (ico.) فقط ليعمل "
+                                          "كأيقونة رسمية للبرنامج."),
+                           10, true, "iconNote");
+    setTextColor(m_iconNote, kIconNoteOrange);
+    items->addWidget(m_iconNote);
+    items->addSpacing(30);
+
+    // 9-10: the install button.
+    m_installButton = new FilledButton(body);
+    m_installButton->setObjectName(QStringLiteral("installButton"));
+    m_installButton->setFixedHeight(55);
+    m_installButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_installButton->setColors(kInstallBlue, Qt::white);
+    m_installButton->setCornerRadius(12);
+    m_installButton->setIcon(iconIcon(MaterialIcon::Rocket, 24, Qt::white));
+    m_spinner = new ProgressSpinner(m_installButton);
+    m_spinner->setObjectName(QStringLiteral("installSpinner"));
+    m_spinner->setColor(Qt::white);
+    m_spinner->setStrokeWidth(2);
+    m_spinner->setFixedSize(20, 20);
+    m_spinner->hide();
+    QObject::connect(m_installButton, &QAbstractButton::clicked, m_installButton, [this] {
+        if (!m_record.isBuilding)
+            startDetached(m_installer._build(), "install");
+    });
+    items->addWidget(m_installButton);
+    items->addSpacing(25);
+
+    // 11-13: the log title and the log panel, which takes the rest of the height.
+    m_logTitle = makeLabel(body, QStringLiteral("──  سجل العمليات  ──"), 14, true, "logTitle");
+    m_logTitle->setAlignment(Qt::AlignCenter);
+    items->addWidget(m_logTitle);
+    items->addSpacing(10);
+    m_logPanel = new RoundedBox(body);
+    m_logPanel->setObjectName(QStringLiteral("logPanel"));
+    m_logPanel->setCornerRadius(12);
+    m_logPanel->setPadding(0);
+    m_logView = new BottomAnchoredLogView(m_logPanel);
+    m_logView->setObjectName(QStringLiteral("logView"));
+    m_logView->setPlaceholderText(QStringLiteral("بانتظار الأوامر..."));
+    m_logView->setAccessibleName(QStringLiteral("سجل العمليات"));
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPixelSize(14);
+    m_logView->setTextFont(mono, 1.6);
+    QFont placeholderFont = m_logView->font();
+    placeholderFont.setPixelSize(14);
+    m_logView->setFont(placeholderFont);
+    m_logPanel->setChild(m_logView);
+    m_logPanel->setMinimumHeight(60);
+    items->addWidget(m_logPanel, 1);
+
+    // Keyboard order: name, address, icon tile, install, then the bar's toggle and dots.
+    QWidget::setTabOrder(m_nameField->lineEdit(), m_urlField->lineEdit());
+    QWidget::setTabOrder(m_urlField->lineEdit(), m_iconTile);
+    QWidget::setTabOrder(m_iconTile, m_installButton);
+    QWidget::setTabOrder(m_installButton, m_themeToggle);
+    QWidget::setTabOrder(m_themeToggle, m_aboutButton);
+
+    QObject::connect(m_themeToggle, &QAbstractButton::clicked, m_themeToggle,
+                     [this] { startDetached(m_appearance._toggleTheme(), "toggle theme"); });
+    QObject::connect(m_aboutButton, &QAbstractButton::clicked, m_aboutButton, [this] {
+        showAboutPopup(m_aboutButton, m_record.isDark, [this] {
+            startDetached(visitMakerSite(m_services.openUrl,
+                                         [this](const QString& m) { m_installer._updateLog(m); }),
+                          "visit site");
+        });
+    });
+}
+
+void VeltoWebViewBuilderState::applyRecord() {
+    const BuilderRecord& r = m_record;
+    const Palette p = paletteFor(r.isDark);
+
+    QPalette page = m_page->palette();
+    page.setColor(QPalette::Window, p.page);
+    m_page->setPalette(page);
+
+    m_bar->setColors(p.bar, Qt::white);
+    m_themeToggle->setIcon(
+        iconIcon(r.isDark ? MaterialIcon::LightMode : MaterialIcon::DarkMode, 24, Qt::white));
+
+    setTextColor(m_sectionTitle, p.sectionTitle);
+    m_nameField->setTextColor(p.typedText);
+    m_urlField->setTextColor(p.typedText);
+
+    m_iconTile->setFillColor(p.tileFill);
+    m_iconTile->setOutlineColor(p.tileOutline);
+    QColor ripple = p.tileText;
+    ripple.setAlphaF(0.12);
+    m_iconTile->setRippleColor(ripple);
+    setTextColor(m_iconText, p.tileText);
+    if (r.iconPath.isEmpty()) {
+        m_iconPreview->showPlaceholder(true);
+        m_iconText->setText(QStringLiteral("اضغط هنا لاختيار الأيقونة"));
+    } else {
+        // An unreadable file leaves the box empty; its name is shown all the same.
+        m_iconPreview->setImageFile(r.iconPath);
+        m_iconPreview->showPlaceholder(false);
+        m_iconText->setText(
+            QString::fromStdString(paths::windows::baseName(r.iconPath.toStdString())));
+    }
+    m_iconTile->setAccessibleName(m_iconText->text());
+
+    if (r.isBuilding) {
+        m_installButton->setLabel(QStringLiteral("جاري التثبيت الذكي..."));
+        m_installButton->setLeadingWidget(m_spinner);
+        m_installButton->setEnabled(false);
+    } else {
+        m_installButton->setLabel(QStringLiteral("إنشاء وتثبيت التطبيق الآن"));
+        m_installButton->setLeadingWidget(nullptr);
+        m_installButton->setEnabled(true);
+    }
+
+    setTextColor(m_logTitle, p.logTitle);
+    m_logPanel->setFillColor(p.logFill);
+    m_logPanel->setOutline(p.logOutline, 2);
+    m_logView->setTextColor(p.logText);
+    m_logView->setText(r.logText);
+}

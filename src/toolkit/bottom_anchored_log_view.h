@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QTextDocument>
+
+// A read-only text view whose scroll origin is its bottom edge, for a log that grows downwards.
+// Text shorter than the view sits against the bottom; a taller one shows its end, the earlier
+// lines reached by scrolling up. While the view rests at its origin, appended lines stay in view;
+// once the user has scrolled up, new text does not move what they are reading.
+// Each line is centred across the width; an empty text shows a centred placeholder instead.
+class BottomAnchoredLogView final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit BottomAnchoredLogView(QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    QString placeholderText() const;
+    void setPlaceholderText(const QString& text);
+    void setTextColor(const QColor& color);
+    QColor textColor() const;
+    // The font of the text and its line height as a multiple of the font's pixel size.
+    void setTextFont(const QFont& font, qreal lineHeightFactor);
+    qreal lineHeight() const;
+    void setPadding(int padding);
+
+    // True while the view rests at its origin, the end of the text at the bottom.
+    bool isAtOrigin() const;
+    // Where the text is drawn, in viewport coordinates (empty while the placeholder shows).
+    QRectF textRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void relayout();
+    qreal documentHeight() const;
+
+    QString m_text;
+    QString m_placeholder;
+    QColor m_color = Qt::black;
+    QFont m_font;
+    qreal m_lineHeightFactor = 1.6;
+    int m_padding = 12;
+    QTextDocument m_document;
+};

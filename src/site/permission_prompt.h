@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QWebEnginePage>
+
+#include <map>
+#include <utility>
+
+class QMessageBox;
+
+// Puts every permission request of a page (location, notifications, camera, microphone, screen,
+// pointer lock) to the user in a small dialog naming the site's origin. Nothing is granted without
+// the user's yes; closing the dialog is a no.
+class PermissionPrompt final : public QObject {
+    Q_OBJECT
+public:
+    // Lives as the page's child; dialogs are parented to dialogParent's window.
+    PermissionPrompt(QWebEnginePage* page, QWidget* dialogParent);
+
+    static QString question(const QUrl& origin, QWebEnginePage::Feature feature);
+
+private:
+    void onRequested(const QUrl& origin, QWebEnginePage::Feature feature);
+    void onCanceled(const QUrl& origin, QWebEnginePage::Feature feature);
+
+    QWebEnginePage* m_page;
+    QPointer<QWidget> m_dialogParent;
+    std::map<std::pair<QUrl, QWebEnginePage::Feature>, QPointer<QMessageBox>> m_open;
+};

@@ -1,0 +1,99 @@
+#include "site/web_engine_bridge.h"
+
+#include "app/paths.h"
+#include "toolkit/async.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QPromise>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// The web view waits for this answer in the model the handlers are written for. Qt WebEngine does
+// not: a request that is not opened in a page opens nothing, so the answer only ends the handler.
+QCoro::Task<> answerNewWindow(SiteHandlers& handlers, NewWindowReport report) {
+    co_await handlers.onCreateWindow(std::move(report));
+}
+
+} // namespace
+
+WebEngineBridge::WebEngineBridge(QWebEnginePage* page, SiteHandlers handlers,
+                                 std::function<std::string()> executablePath)
+    : QObject(page)
+    , m_page(page)
+    , m_handlers(std::move(handlers))
+    , m_executablePath(std::move(executablePath)) {
+    connect(page, &QWebEnginePage::loadingChanged, this, &WebEngineBridge::onLoadingChanged);
+    connect(page, &QWebEnginePage::newWindowRequested, this,
+            &WebEngineBridge::onNewWindowRequested);
+}
+
+void WebEngineBridge::onLoadingChanged(const QWebEngineLoadingInfo& info) {
+    // loadingChanged reports the main frame only; failed sub-resources are not reported at all.
+    // An HTTP error status of the main document arrives as a failure in the HTTP status domain.
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        startDetached(m_handlers.onLoadStop(*this, LoadStopReport{info.url()}), "Site page load");
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        startDetached(m_handlers.onLoadError(*this, LoadFailureReport{info.url(), true}),
+                      "Site page load failure");
+        break;
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        break;
+    }
+}
+
+void WebEngineBridge::onNewWindowRequested(QWebEngineNewWindowRequest& request) {
+    NewWindowReport report;
+    if (!request.requestedUrl().isEmpty())
+        report.url = request.requestedUrl();
+    startDetached(answerNewWindow(m_handlers, std::move(report)), "New window request");
+}
+
+QCoro::Task<> WebEngineBridge::evaluateJavascript(QString source) {
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> done = promise->future();
+    promise->start();
+    m_page->runJavaScript(source, [promise](const QVariant&) { promise->finish(); });
+    co_await done;
+}
+
+QCoro::Task<> WebEngineBridge::loadAssetPage(QString assetName, QUrl siteAddress) {
+    QUrl page = QUrl::fromLocalFile(assetPath(assetName));
+    // The page reads the address back from its fragment; fully percent-encoded so that no character
+    // of the address (#, +, &) is taken for part of the page's own address.
+    page.setFragment(
+        QString::fromLatin1(QUrl::toPercentEncoding(siteAddress.toString(QUrl::FullyEncoded))),
+        QUrl::StrictMode);
+    m_page->load(page);
+    co_return;
+}
+
+bool WebEngineBridge::isAssetPage(const QUrl& url, const QString& assetName) const {
+    if (!url.isLocalFile())
+        return false;
+    try {
+        return QDir::cleanPath(url.toLocalFile()) == QDir::cleanPath(assetPath(assetName));
+    } catch (const std::exception&) {
+        return false; // then no asset page can be loaded either
+    }
+}
+
+// Assets live in the data folder of the program folder: "assets/offline.html" is
+// <program folder>/data/assets/offline.html.
+QString WebEngineBridge::assetPath(const QString& assetName) const {
+    if (!m_executablePath)
+        throw std::runtime_error("the executable's path is not available");
+    std::vector<std::string> parts{paths::native::directoryPart(m_executablePath()), "data"};
+    for (const QString& part : assetName.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        parts.push_back(part.toStdString());
+    return QString::fromStdString(paths::native::joinAll(parts));
+}

@@ -1,0 +1,3 @@
+#include "site/web_view_controller.h"
+
+WebViewController::~WebViewController() = default;

@@ -1,4 +1,18 @@
 #include "builder/about_panel.h"
-// placeholder until the about panel lands
-void showAboutPopup(QWidget*, bool, std::function<void()>) {}
-QCoro::Task<> visitMakerSite(BrowserLauncher, std::function<void(const QString&)>) { co_return; }
+
+#include "builder/about_popup.h"
+
+void showAboutPopup(QWidget* anchor, bool isDark, std::function<void()> visitSite) {
+    // Built afresh at every opening, in the appearance of that moment, and gone once closed.
+    auto* popup = new AboutPopup(isDark, std::move(visitSite), AboutPopup::defaultAssetFolder(),
+                                 anchor->window());
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->openBelow(anchor);
+}
+
+QCoro::Task<> visitMakerSite(BrowserLauncher openUrl,
+                             std::function<void(const QString& message)> updateLog) {
+    const bool opened = co_await openUrl(makerSiteAddress());
+    if (!opened)
+        updateLog(QStringLiteral("❌ تعذر فتح الموقع حالياً."));
+}

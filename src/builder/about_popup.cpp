@@ -1,0 +1,78 @@
+#include "builder/about_popup.h"
+
+#include "builder/about_colours.h"
+#include "builder/about_panel_widget.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <QWidgetAction>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int horizontalPadding = 15;
+constexpr int verticalPadding = 8;
+
+} // namespace
+
+QString AboutPopup::defaultAssetFolder() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets"));
+}
+
+AboutPopup::AboutPopup(bool isDark, std::function<void()> visitSite, const QString& assetFolder,
+                       QWidget* parent)
+    : QMenu(parent)
+    , m_surface(AboutColours::forAppearance(isDark).surface)
+    , m_panel(new AboutPanelWidget(isDark, assetFolder)) {
+    // Explicit, so that a right-to-left window under it does not turn it round.
+    setLayoutDirection(Qt::LeftToRight);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    // The rounded corners are painted; what lies outside them shows the window below.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
+
+    auto* entry = new QWidgetAction(this);
+    entry->setDefaultWidget(m_panel);
+    addAction(entry);
+
+    connect(m_panel, &AboutPanelWidget::closeRequested, this, &QWidget::close);
+    connect(m_panel, &AboutPanelWidget::visitSiteRequested, this,
+            [visitSite = std::move(visitSite)] {
+                if (visitSite)
+                    visitSite();
+            });
+}
+
+AboutPanelWidget* AboutPopup::panel() const {
+    return m_panel;
+}
+
+QPoint AboutPopup::placementBelow(const QWidget* anchor) const {
+    QPoint at = anchor->mapToGlobal(QPoint(0, offsetBelowAnchor));
+    const QWidget* window = anchor->window();
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QSize size = sizeHint();
+    at.setX(
+        std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    at.setY(
+        std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    return at;
+}
+
+void AboutPopup::openBelow(QWidget* anchor) {
+    popup(placementBelow(anchor));
+}
+
+void AboutPopup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_surface);
+    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+}
+
+QString makerSiteAddress() {
+    return QStringLiteral(TESSARINE_MAKER_URL);
+}

@@ -66,14 +66,28 @@ bool isFolder(const std::string& path) {
     return fs::is_directory(toFsPath(path), ignored);
 }
 
+// The system's reason for a failed write, or a plainer one when something of the other kind
+// stands where the file or folder was to go (the system's words there are "Invalid argument" and
+// the like).
+std::string writeFailure(const std::string& path, const std::error_code& error, bool wantFolder) {
+    std::error_code ignored;
+    const fs::file_status status = fs::status(toFsPath(path), ignored);
+    if (wantFolder && fs::exists(status) && !fs::is_directory(status))
+        return "a file stands in its place";
+    if (!wantFolder && fs::is_directory(status))
+        return "a folder stands in its place";
+    return reason(error);
+}
+
 void createFolder(const std::string& path) {
     std::error_code error;
     fs::create_directories(toFsPath(path), error);
     if (error)
-        throw Error("Cannot create the folder " + quoted(path) + ": " + reason(error) + ".");
-    // create_directories reports success when a file stands at the last step on some libraries.
+        throw Error("Cannot create the folder " + quoted(path) + ": " +
+                    writeFailure(path, error, true) + ".");
+    // Some libraries report success when a file stands at the last step.
     if (!isFolder(path))
-        throw Error("Cannot create the folder " + quoted(path) + ": a file is in the way.");
+        throw Error("Cannot create the folder " + quoted(path) + ": a file stands in its place.");
 }
 
 // An exact copy of the source's bytes (and permission bits, so executables stay executable); an
@@ -83,7 +97,7 @@ void copyFile(const std::string& source, const std::string& target) {
     fs::copy_file(toFsPath(source), toFsPath(target), fs::copy_options::overwrite_existing, error);
     if (error)
         throw Error("Cannot copy the file " + quoted(source) + " to " + quoted(target) + ": " +
-                    reason(error) + ".");
+                    writeFailure(target, error, false) + ".");
 }
 
 enum class EntryKind { Folder, File, Other };
@@ -182,8 +196,14 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
     if (!isFolder(installFolder))
         createFolder(installFolder);
 
-    co_await QtConcurrent::run([iconPath, iconTarget] { copyFile(iconPath, iconTarget); });
-    co_await QtConcurrent::run([configPath, address] { text::writeTextFile(configPath, address); });
+    // Each waited step's future is named before it is awaited: GCC 12 destroys the captures of a
+    // lambda made inside a co_await expression twice.
+    const QFuture<void> iconCopied =
+        QtConcurrent::run([iconPath, iconTarget] { copyFile(iconPath, iconTarget); });
+    co_await iconCopied;
+    const QFuture<void> configWritten =
+        QtConcurrent::run([configPath, address] { text::writeTextFile(configPath, address); });
+    co_await configWritten;
 
     // The one step that holds the screen: the data folder is copied in place.
     const std::string dataFolder =
@@ -192,8 +212,9 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
         _copyDir(dataFolder,
                  paths::native::join(installFolder, std::string(layout::dataFolderName)));
 
-    const std::vector<Entry> entries =
-        co_await QtConcurrent::run([programFolder] { return listFolder(programFolder); });
+    const QFuture<std::vector<Entry>> listing =
+        QtConcurrent::run([programFolder] { return listFolder(programFolder); });
+    const std::vector<Entry> entries = co_await listing;
     for (const Entry& entry : entries) {
         if (entry.kind != EntryKind::File)
             continue;
@@ -203,29 +224,34 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
             continue;
         const std::string target = paths::native::join(installFolder, *targetName);
         const std::string source = entry.path;
-        co_await QtConcurrent::run([source, target] { copyFile(source, target); });
+        const QFuture<void> copied =
+            QtConcurrent::run([source, target] { copyFile(source, target); });
+        co_await copied;
     }
 
     // The Script Host reads a script without byte-order mark in the ANSI code page, so a script
     // holding non-ASCII folder names is written as UTF-16 instead.
     const std::string scriptBytes =
         scriptFileBytes(shortcutScript(name, executableTarget, installFolder, iconTarget));
-    co_await QtConcurrent::run(
+    const QFuture<void> scriptWritten = QtConcurrent::run(
         [scriptPath, scriptBytes] { text::writeTextFile(scriptPath, scriptBytes); });
+    co_await scriptWritten;
 
     const auto run = m_services.runProcess;
-    co_await QtConcurrent::run([run, scriptPath, programFolder] {
+    const QFuture<void> scriptRun = QtConcurrent::run([run, scriptPath, programFolder] {
         run("wscript.exe", std::vector<std::string>{scriptPath}, programFolder);
     });
+    co_await scriptRun;
 
     _updateLog(QStringLiteral("📂 تم إنشاء مجلد النظام في AppData."));
     _updateLog(QStringLiteral("✅ تم تثبيت '") + QString::fromStdString(name) +
                QStringLiteral("' بنجاح على سطح المكتب."));
     _updateLog(QStringLiteral("✨ يمكنك الآن فتح التطبيق من سطح المكتب مباشرة."));
 
-    co_await QtConcurrent::run([run, installFolder, programFolder] {
+    const QFuture<void> folderShown = QtConcurrent::run([run, installFolder, programFolder] {
         run("explorer.exe", std::vector<std::string>{installFolder}, programFolder);
     });
+    co_await folderShown;
 }
 
 void Installer::_copyDir(const std::string& source, const std::string& target) {

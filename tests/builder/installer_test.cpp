@@ -1,0 +1,407 @@
+// The installer on real temporary folders: a fake program folder holding the real stand-ins,
+// LOCALAPPDATA, HOME and the XDG folders under one temporary folder, the real process runner, and a
+// recording xdg-open first on PATH (a real file manager cannot run here).
+#include "builder/installer.h"
+
+#include "platform/process.h"
+
+#include <QCoroTask>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString startLine = QStringLiteral("🚀 بدء عملية التثبيت الذكي...\n");
+const QString successLines = QStringLiteral("• 📂 تم إنشاء مجلد النظام في AppData.\n"
+                                            "• ✅ تم تثبيت 'Shop' بنجاح على سطح المكتب.\n"
+                                            "• ✨ يمكنك الآن فتح التطبيق من سطح المكتب مباشرة.\n");
+const QString warningLine = QStringLiteral(
+    "• ⚠️ تأكد من الاسم، الرابط، واختيار الأيقونة.\n");
+const QString failurePrefix = QStringLiteral("• ❌ خطأ: ");
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Everything under a folder, as relative paths; folders end with '/'.
+std::set<std::string> treeOf(const fs::path& folder) {
+    std::set<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string relative = fs::relative(entry.path(), folder).string();
+        entries.insert(entry.is_directory() ? relative + "/" : relative);
+    }
+    return entries;
+}
+
+// Sets an environment variable for the life of the object; the stand-ins read the real process
+// environment.
+class ScopedEnvironment final {
+public:
+    void set(const char* name, const std::string& value) {
+        const char* old = std::getenv(name);
+        m_saved.emplace(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+class InstallerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tessarine-installer-XXXXXX";
+        m_root = mkdtemp(pattern);
+        m_program = m_root / "program";
+        m_localAppData = m_root / "local" / "AppData";
+        m_home = m_root / "home";
+
+        // The program folder as a build has it, with a file of every kind the clone rule sorts.
+        writeBytes(m_program / "Tessarine.exe", "the running program");
+        fs::permissions(m_program / "Tessarine.exe", fs::perms(0755));
+        for (const char* tool : {"wscript.exe", "explorer.exe"}) {
+            const fs::path built = fs::path(TESSARINE_APP_DIR) / tool;
+            ASSERT_TRUE(fs::exists(built)) << built << " is not built";
+            fs::copy_file(built, m_program / tool);
+        }
+        for (const char* file : {"libfoo.dll", "res.dat", "blob.bin", "helper.exe", ".dll",
+                                 "notes.txt", "app.ico", "UPPER.DLL", "Big.Exe", "dll", "bin"})
+            writeBytes(m_program / file, std::string("content of ") + file);
+        writeBytes(m_program / "plugins" / "inner.dll", "not copied");
+        writeBytes(m_program / "data" / "assets" / "offline.html", "<p>offline</p>");
+        writeBytes(m_program / "data" / "notes.txt", "any ending");
+        fs::create_directories(m_program / "data" / "fonts" / "empty");
+
+        m_icon = m_root / "chosen" / "my icon.ico";
+        writeBytes(m_icon, "ICO bytes");
+
+        fs::create_directories(m_root / "bin");
+        writeBytes(m_root / "bin" / "xdg-open",
+                   "#!/bin/sh\nprintf '%s' \"$1\" > '" + (m_root / "opened.txt").string() + "'\n");
+        fs::permissions(m_root / "bin" / "xdg-open", fs::perms(0755));
+        m_environment.set("HOME", m_home.string());
+        m_environment.set("XDG_CONFIG_HOME", (m_home / ".config").string());
+        m_environment.set("PATH", (m_root / "bin").string() + ":/usr/bin:/bin");
+    }
+
+    void TearDown() override { fs::remove_all(m_root); }
+
+    BuilderServices services() {
+        BuilderServices services;
+        services.executablePath = [this] { return (m_program / "Tessarine.exe").string(); };
+        services.environment = [this](const std::string& name) -> std::optional<std::string> {
+            if (name == "LOCALAPPDATA")
+                return m_localAppData.string();
+            return std::nullopt;
+        };
+        services.runProcess = &platform::runProcess;
+        return services;
+    }
+
+    fs::path installFolder(const std::string& name = "Shop") const {
+        return m_localAppData / "VeltoApps" / name;
+    }
+
+    // Fills the form and runs one installation to its end. Every change of the record must come
+    // through the change-and-rebuild call; each one is seen as a rebuild.
+    void install(const QString& name, const QString& url, const std::optional<fs::path>& icon) {
+        m_record.nameController.setText(name);
+        m_record.urlController.setText(url);
+        m_record.iconPath = icon ? QString::fromStdString(icon->string()) : QString();
+        m_rebuilds.clear();
+        SetState setState = [this](const std::function<void()>& change) {
+            change();
+            m_rebuilds.push_back({m_record.isBuilding, m_record.logText});
+        };
+        Installer installer(m_record, setState, services());
+        QCoro::waitFor(installer._build());
+    }
+
+    void installShop() { install("Shop", "https://example.com/shop", m_icon); }
+
+    struct Rebuild {
+        bool isBuilding;
+        QString logText;
+    };
+
+    fs::path m_root, m_program, m_localAppData, m_home, m_icon;
+    ScopedEnvironment m_environment;
+    BuilderRecord m_record;
+    std::vector<Rebuild> m_rebuilds;
+};
+
+std::string expectedScript(const std::string& folder) {
+    return "      Set sh = CreateObject(\"WScript.Shell\")\n"
+           "      desktopPath = sh.SpecialFolders(\"Desktop\") \n"
+           "      shortcutPath = desktopPath & \"\\Shop.lnk\"\n"
+           "      Set shortcut = sh.CreateShortcut(shortcutPath)\n"
+           "      shortcut.TargetPath = \"" +
+           folder + "/Shop.exe\"\n      shortcut.WorkingDirectory = \"" + folder +
+           "\"\n      shortcut.IconLocation = \"" + folder +
+           "/app.ico\"\n      shortcut.Save\n      ";
+}
+
+TEST_F(InstallerTest, InstallsTheCloneMakesTheLauncherAndOpensTheFolder) {
+    // Blanks of several kinds around name and address are trimmed before the tests and the writes.
+    install(QStringLiteral(" Shop\u2003"),
+            QStringLiteral(" \t https://example.com/shop\u00A0\u3000"), m_icon);
+
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    EXPECT_FALSE(m_record.isBuilding);
+    ASSERT_GE(m_rebuilds.size(), 2u);
+    EXPECT_TRUE(m_rebuilds.front().isBuilding);
+    EXPECT_EQ(m_rebuilds.front().logText, startLine);
+    EXPECT_FALSE(m_rebuilds.back().isBuilding);
+    EXPECT_EQ(m_rebuilds.size(), 5u); // start, three lines, idle
+
+    const fs::path folder = installFolder();
+    EXPECT_EQ(treeOf(folder),
+              (std::set<std::string>{"app.ico", "app_config.txt", "create_shortcut.vbs", "Shop.exe",
+                                     "wscript.exe", "explorer.exe", "helper.exe", "libfoo.dll",
+                                     "res.dat", "blob.bin", ".dll", "data/", "data/assets/",
+                                     "data/assets/offline.html", "data/notes.txt", "data/fonts/",
+                                     "data/fonts/empty/"}));
+    EXPECT_EQ(readBytes(folder / "app_config.txt"), "https://example.com/shop");
+    EXPECT_EQ(readBytes(folder / "app.ico"), "ICO bytes");
+    EXPECT_EQ(readBytes(folder / "Shop.exe"), "the running program");
+    EXPECT_EQ(fs::status(folder / "Shop.exe").permissions() & fs::perms::owner_exec,
+              fs::perms::owner_exec);
+    EXPECT_EQ(readBytes(folder / "helper.exe"), "content of helper.exe");
+    EXPECT_EQ(readBytes(folder / "data" / "assets" / "offline.html"), "<p>offline</p>");
+    EXPECT_EQ(readBytes(folder / "create_shortcut.vbs"), expectedScript(folder.string()));
+
+    EXPECT_EQ(readBytes(m_home / "Desktop" / "Shop.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Shop\nExec=\"" + folder.string() +
+                  "/Shop.exe\"\nPath=" + folder.string() + "\nIcon=" + folder.string() +
+                  "/app.ico\nStartupWMClass=Shop\nTerminal=false\n");
+    EXPECT_EQ(readBytes(m_root / "opened.txt"), folder.string());
+}
+
+TEST_F(InstallerTest, ANonAsciiInstallFolderGoesToTheScriptHostAsUtf16) {
+    m_localAppData = m_root / "\xD9\x85\xD8\xAD\xD9\x84\xD9\x8A"; // "محلي"
+    installShop();
+
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    const std::string folder = installFolder().string();
+    const std::string script = readBytes(installFolder() / "create_shortcut.vbs");
+    ASSERT_GE(script.size(), 2u);
+    EXPECT_EQ(script.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(readBytes(m_home / "Desktop" / "Shop.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Shop\nExec=\"" + folder +
+                  "/Shop.exe\"\nPath=" + folder + "\nIcon=" + folder +
+                  "/app.ico\nStartupWMClass=Shop\nTerminal=false\n");
+}
+
+TEST_F(InstallerTest, ASecondRunRefreshesItsFilesAndLeavesOthers) {
+    installShop();
+    writeBytes(installFolder() / "user notes.txt", "kept");
+    writeBytes(m_program / "libfoo.dll", "newer library");
+    writeBytes(m_program / "data" / "assets" / "offline.html", "<p>newer</p>");
+
+    install("Shop", "https://example.com/other", m_icon);
+
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    EXPECT_EQ(readBytes(installFolder() / "app_config.txt"), "https://example.com/other");
+    EXPECT_EQ(readBytes(installFolder() / "libfoo.dll"), "newer library");
+    EXPECT_EQ(readBytes(installFolder() / "data" / "assets" / "offline.html"), "<p>newer</p>");
+    EXPECT_EQ(readBytes(installFolder() / "user notes.txt"), "kept");
+}
+
+TEST_F(InstallerTest, WithoutADataFolderTheRunGoesOn) {
+    fs::remove_all(m_program / "data");
+    installShop();
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    EXPECT_FALSE(fs::exists(installFolder() / "data"));
+    EXPECT_TRUE(fs::exists(installFolder() / "Shop.exe"));
+}
+
+struct InvalidForm {
+    const char* label;
+    QString name;
+    QString url;
+    bool withIcon;
+};
+
+class InstallerValidationTest : public InstallerTest,
+                                public ::testing::WithParamInterface<InvalidForm> {};
+
+TEST_P(InstallerValidationTest, WarnsAndTouchesNothing) {
+    m_record.logText = QStringLiteral("earlier line\n");
+    install(GetParam().name, GetParam().url,
+            GetParam().withIcon ? std::optional<fs::path>(m_icon) : std::nullopt);
+
+    EXPECT_EQ(m_record.logText, QStringLiteral("earlier line\n") + warningLine);
+    EXPECT_FALSE(m_record.isBuilding);
+    ASSERT_EQ(m_rebuilds.size(), 1u);
+    EXPECT_FALSE(m_rebuilds.front().isBuilding);
+    EXPECT_FALSE(fs::exists(m_localAppData));
+    EXPECT_FALSE(fs::exists(m_home / "Desktop"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, InstallerValidationTest,
+    ::testing::Values(InvalidForm{"noIcon", "Shop", "https://example.com", false},
+                      InvalidForm{"emptyName", "", "https://example.com", true},
+                      InvalidForm{"blankName", " \u00A0\t", "https://example.com", true},
+                      InvalidForm{"capitalScheme", "Shop", "HTTPS://example.com", true},
+                      InvalidForm{"noScheme", "Shop", "example.com", true},
+                      InvalidForm{"blanksOnly", "Shop", "   ", true},
+                      // The name field admits letters and digits only; the installer holds to that
+                      // itself, so a bypassed field cannot steer paths or the script.
+                      InvalidForm{"nameWithPath", "../Shop", "https://example.com", true},
+                      InvalidForm{"nameWithQuote", "Sh\"op", "https://example.com", true},
+                      InvalidForm{"nameWithBlank", "My Shop", "https://example.com", true},
+                      InvalidForm{"nonAsciiName", "\u0645\u062A\u062C\u0631", "https://example.com",
+                                  true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(InstallerTest, AnAddressThatMerelyBeginsWithHttpPasses) {
+    install("Shop", "  httpfoo\n", m_icon);
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    EXPECT_EQ(readBytes(installFolder() / "app_config.txt"), "httpfoo");
+}
+
+TEST_F(InstallerTest, AnIconGoneSinceChoosingFailsBeforeWritingAnything) {
+    fs::remove(m_icon);
+    installShop();
+
+    ASSERT_TRUE(m_record.logText.startsWith(startLine + failurePrefix))
+        << m_record.logText.toStdString();
+    EXPECT_EQ(m_record.logText.count('\n'), 2);
+    EXPECT_TRUE(m_record.logText.contains(QString::fromStdString(m_icon.string())));
+    EXPECT_FALSE(m_record.isBuilding);
+    EXPECT_TRUE(fs::is_directory(installFolder()));
+    EXPECT_TRUE(fs::is_empty(installFolder()));
+    EXPECT_FALSE(fs::exists(m_root / "opened.txt"));
+}
+
+TEST_F(InstallerTest, AMissingExplorerFailsAfterTheSuccessLines) {
+    fs::remove(m_program / "explorer.exe");
+    installShop();
+
+    ASSERT_TRUE(m_record.logText.startsWith(startLine + successLines + failurePrefix))
+        << m_record.logText.toStdString();
+    EXPECT_TRUE(m_record.logText.endsWith('\n'));
+    EXPECT_EQ(m_record.logText.count('\n'), 5);
+    EXPECT_TRUE(m_record.logText.contains(QStringLiteral("explorer.exe")));
+    EXPECT_FALSE(m_record.isBuilding);
+    EXPECT_TRUE(fs::exists(m_home / "Desktop" / "Shop.desktop"));
+}
+
+TEST_F(InstallerTest, AScriptThatSavesNothingIsNoFailure) {
+    // A file where the desktop folder would be: the script host fails, the installer goes on.
+    writeBytes(m_home / "Desktop", "not a folder");
+    installShop();
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    EXPECT_EQ(readBytes(m_root / "opened.txt"), installFolder().string());
+}
+
+struct Obstacle {
+    const char* label;
+    const char* relativePath;   // under LOCALAPPDATA
+    bool folder;                // a folder stands there, else a file
+    const char* named;          // what the failure line names
+    std::set<std::string> kept; // what the install folder holds afterwards, at least
+};
+
+class InstallerObstacleTest : public InstallerTest,
+                              public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(InstallerObstacleTest, StopsWithOneFailureLineAndKeepsWhatWasWritten) {
+    const fs::path obstacle = m_localAppData / GetParam().relativePath;
+    if (GetParam().folder)
+        fs::create_directories(obstacle / "inside");
+    else
+        writeBytes(obstacle, "in the way");
+    installShop();
+
+    ASSERT_TRUE(m_record.logText.startsWith(startLine + failurePrefix))
+        << m_record.logText.toStdString();
+    EXPECT_EQ(m_record.logText.count('\n'), 2);
+    EXPECT_TRUE(m_record.logText.contains(QString::fromUtf8(GetParam().named)))
+        << m_record.logText.toStdString();
+    EXPECT_FALSE(m_record.isBuilding);
+    EXPECT_FALSE(m_rebuilds.back().isBuilding);
+    EXPECT_FALSE(fs::exists(m_root / "opened.txt"));
+    if (!fs::is_directory(installFolder()))
+        return;
+    const std::set<std::string> tree = treeOf(installFolder());
+    for (const std::string& entry : GetParam().kept)
+        EXPECT_TRUE(tree.count(entry)) << entry;
+    EXPECT_FALSE(tree.count("Shop.exe"));
+    EXPECT_FALSE(tree.count("create_shortcut.vbs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallerObstacleTest,
+    ::testing::Values(
+        Obstacle{"fileAtInstallFolder", "VeltoApps/Shop", false, "VeltoApps/Shop", {}},
+        Obstacle{"fileAboveInstallFolder", "VeltoApps", false, "VeltoApps", {}},
+        Obstacle{"folderAtConfigFile",
+                 "VeltoApps/Shop/app_config.txt",
+                 true,
+                 "app_config.txt",
+                 {"app.ico", "app_config.txt/inside/"}},
+        // A failure deep in the data copy ends the run; what was copied before it stays.
+        Obstacle{"folderAtDataFile",
+                 "VeltoApps/Shop/data/notes.txt",
+                 true,
+                 "notes.txt",
+                 {"app.ico", "app_config.txt", "data/", "data/notes.txt/inside/"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(InstallerTest, ADataTreeThatLinksBackIntoItselfIsCopiedOnce) {
+    fs::create_directory_symlink("..", m_program / "data" / "assets" / "up");
+    fs::create_directory_symlink(m_program / "data", m_program / "data" / "again");
+    fs::create_symlink(m_program / "data" / "notes.txt", m_program / "data" / "linked.txt");
+    fs::create_symlink(m_root / "nowhere", m_program / "data" / "dangling");
+    installShop();
+
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    std::set<std::string> data;
+    for (const std::string& entry : treeOf(installFolder()))
+        if (entry.starts_with("data/"))
+            data.insert(entry);
+    EXPECT_EQ(data,
+              (std::set<std::string>{"data/", "data/assets/", "data/assets/offline.html", "data/notes.txt",
+                                     "data/linked.txt", "data/fonts/", "data/fonts/empty/"}));
+    EXPECT_FALSE(fs::is_symlink(installFolder() / "data" / "linked.txt"));
+    EXPECT_EQ(readBytes(installFolder() / "data" / "linked.txt"), "any ending");
+}
+
+TEST_F(InstallerTest, AnInstallFolderInsideTheDataTreeIsNotCopiedIntoItself) {
+    m_localAppData = m_program / "data" / "local";
+    installShop();
+
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    const fs::path copiedData = installFolder() / "data";
+    EXPECT_TRUE(fs::exists(copiedData / "assets" / "offline.html"));
+    // The tree being filled is passed over where the source holds it.
+    EXPECT_FALSE(fs::exists(copiedData / "local" / "VeltoApps" / "Shop" / "data"));
+}
+
+} // namespace

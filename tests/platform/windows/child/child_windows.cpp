@@ -1,0 +1,79 @@
+// The child process of the Windows platform tests.
+//
+//   child arguments <report>          writes each argument after <report> to the report file,
+//                                     UTF-8, each followed by a null character
+//   child install <target> <name>     copies the run-time files of its own folder into <target>
+//                                     as an installation named <name> does, then writes
+//                                     <target>\report.txt holding its own resolved path
+#include "app/fs_path.h"
+#include "app/install_layout.h"
+#include "app/paths.h"
+#include "platform/executable_path.h"
+#include "platform/wide_text_windows.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(toFsPath(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+int install(const std::string& target, const std::string& name) {
+    const std::string self = platform::executablePath();
+    const std::string selfName = paths::windows::baseName(self);
+    const std::filesystem::path folder = toFsPath(paths::windows::directoryPart(self));
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const std::string baseName = fromFsPath(entry.path().filename());
+        const auto targetName = layout::runtimeTargetName(baseName, selfName, name);
+        if (targetName) {
+            std::filesystem::copy_file(entry.path(),
+                                       toFsPath(paths::windows::join(target, *targetName)),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    writeFile(paths::windows::join(target, "report.txt"), self);
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    try {
+        std::vector<std::string> args;
+        for (int i = 1; i < argc; ++i) {
+            args.push_back(platform::windows::fromWide(argv[i]));
+        }
+        if (args.size() >= 2 && args[0] == "arguments") {
+            std::string report;
+            for (std::size_t i = 2; i < args.size(); ++i) {
+                report += args[i];
+                report += '\0';
+            }
+            writeFile(args[1], report);
+            return 0;
+        }
+        if (args.size() == 3 && args[0] == "install") {
+            return install(args[1], args[2]);
+        }
+        std::cerr << "child: unknown request\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "child: " << e.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,86 @@
+#include "app/error.h"
+#include "app/fs_path.h"
+#include "app/install_layout.h"
+#include "app/paths.h"
+#include "platform/environment.h"
+#include "platform/user_folders.h"
+#include "platform/windows/support/windows_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+using windows_test::ScopedEnvironment;
+
+namespace {
+
+platform::EnvironmentLookup without(const std::string& hidden) {
+    return [hidden](const std::string& name) -> std::optional<std::string> {
+        if (name == hidden) {
+            return std::nullopt;
+        }
+        return platform::environmentVariable(name);
+    };
+}
+
+TEST(WindowsEnvironment, ReadsUnsetEmptyAndUnicodeValues) {
+    const std::string arabic = "C:\\Users\\\xd8\xa3\xd8\xad\xd9\x85\xd8\xaf\\Caf\xc3\xa9";
+    {
+        ScopedEnvironment set("TESSARINE_TEST_VALUE", arabic.c_str());
+        EXPECT_EQ(platform::environmentVariable("TESSARINE_TEST_VALUE"), arabic);
+    }
+    {
+        ScopedEnvironment empty("TESSARINE_TEST_VALUE", "");
+        EXPECT_EQ(platform::environmentVariable("TESSARINE_TEST_VALUE"), std::string());
+    }
+    EXPECT_EQ(platform::environmentVariable("TESSARINE_TEST_VALUE"), std::nullopt);
+
+    // Longer than the first buffer the lookup tries.
+    const std::string longValue(5000, 'x');
+    ScopedEnvironment set("TESSARINE_TEST_VALUE", longValue.c_str());
+    EXPECT_EQ(platform::environmentVariable("TESSARINE_TEST_VALUE"), longValue);
+}
+
+TEST(WindowsUserFolders, InstallFolderComesFromTheRealLocalAppData) {
+    const std::string local = platform::localAppDataFolder();
+    EXPECT_EQ(local, windows_test::profileFolder() + "\\AppData\\Local");
+    EXPECT_TRUE(std::filesystem::is_directory(toFsPath(local)));
+    EXPECT_EQ(layout::installFolder(local, "Shop", paths::native::separator),
+              windows_test::profileFolder() + "\\AppData\\Local\\VeltoApps\\Shop");
+}
+
+TEST(WindowsUserFolders, MissingOrEmptyLocalAppDataIsAClearError) {
+    const auto expectClearError = [](const platform::EnvironmentLookup& env) {
+        try {
+            platform::localAppDataFolder(env);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("LOCALAPPDATA is not set")) << e.what();
+        }
+    };
+    expectClearError(without("LOCALAPPDATA"));
+    {
+        ScopedEnvironment removed("LOCALAPPDATA", nullptr);
+        expectClearError(platform::environmentVariable);
+    }
+    ScopedEnvironment empty("LOCALAPPDATA", "");
+    expectClearError(platform::environmentVariable);
+}
+
+TEST(WindowsUserFolders, PreferencesLiveUnderTheRoamingAppData) {
+    const std::string expected =
+        windows_test::profileFolder() + "\\AppData\\Roaming\\Veltorum\\Tessarine";
+    EXPECT_EQ(platform::preferencesFolder(), expected);
+    // Without APPDATA the system's own roaming folder gives the same place.
+    EXPECT_EQ(platform::preferencesFolder(without("APPDATA")), expected);
+}
+
+TEST(WindowsUserFolders, DesktopIsTheDesktopKnownFolder) {
+    const std::string desktop = platform::desktopFolder();
+    EXPECT_EQ(desktop, windows_test::profileFolder() + "\\Desktop");
+    EXPECT_TRUE(std::filesystem::is_directory(toFsPath(desktop)));
+}
+
+} // namespace

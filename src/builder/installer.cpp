@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -212,10 +213,13 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
         _copyDir(dataFolder,
                  paths::native::join(installFolder, std::string(layout::dataFolderName)));
 
-    const QFuture<std::vector<Entry>> listing =
-        QtConcurrent::run([programFolder] { return listFolder(programFolder); });
-    const std::vector<Entry> entries = co_await listing;
-    for (const Entry& entry : entries) {
+    // The listing comes back through `entries` rather than as the future's value: GCC 12
+    // mishandles a non-trivial value returned straight out of a co_await.
+    const auto entries = std::make_shared<std::vector<Entry>>();
+    const QFuture<void> listing =
+        QtConcurrent::run([programFolder, entries] { *entries = listFolder(programFolder); });
+    co_await listing;
+    for (const Entry& entry : *entries) {
         if (entry.kind != EntryKind::File)
             continue;
         const std::optional<std::string> targetName =

@@ -2,10 +2,21 @@
 // LOCALAPPDATA, HOME and the XDG folders under one temporary folder, the real process runner, and a
 // recording xdg-open first on PATH (a real file manager cannot run here).
 #include "builder/installer.h"
+#include "builder/velto_web_view_builder.h"
+#include "builder/velto_web_view_builder_state.h"
+#include "toolkit/bottom_anchored_log_view.h"
+#include "toolkit/filled_button.h"
+#include "toolkit/ink_tile.h"
+#include "toolkit/outlined_text_field.h"
 
 #include "platform/process.h"
 
+#include <QApplication>
 #include <QCoroTask>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +130,8 @@ protected:
             return std::nullopt;
         };
         services.runProcess = &platform::runProcess;
+        services.openUrl = [](const QUrl&) -> QCoro::Task<bool> { co_return true; };
+        services.preferencesFile = (m_root / "preferences.json").string();
         return services;
     }
 
@@ -386,9 +399,9 @@ TEST_F(InstallerTest, ADataTreeThatLinksBackIntoItselfIsCopiedOnce) {
     for (const std::string& entry : treeOf(installFolder()))
         if (entry.starts_with("data/"))
             data.insert(entry);
-    EXPECT_EQ(data,
-              (std::set<std::string>{"data/", "data/assets/", "data/assets/offline.html", "data/notes.txt",
-                                     "data/linked.txt", "data/fonts/", "data/fonts/empty/"}));
+    EXPECT_EQ(data, (std::set<std::string>{"data/", "data/assets/", "data/assets/offline.html",
+                                           "data/notes.txt", "data/linked.txt", "data/fonts/",
+                                           "data/fonts/empty/"}));
     EXPECT_FALSE(fs::is_symlink(installFolder() / "data" / "linked.txt"));
     EXPECT_EQ(readBytes(installFolder() / "data" / "linked.txt"), "any ending");
 }
@@ -402,6 +415,71 @@ TEST_F(InstallerTest, AnInstallFolderInsideTheDataTreeIsNotCopiedIntoItself) {
     EXPECT_TRUE(fs::exists(copiedData / "assets" / "offline.html"));
     // The tree being filled is passed over where the source holds it.
     EXPECT_FALSE(fs::exists(copiedData / "local" / "VeltoApps" / "Shop" / "data"));
+}
+
+void typeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+TEST_F(InstallerTest, ThroughTheBuilderScreen) {
+    writeBytes(m_root / "preferences.json", "{}");
+    const VeltoWebViewBuilder screen(services());
+    std::unique_ptr<ScreenState> made = screen.createState();
+    auto* state = dynamic_cast<VeltoWebViewBuilderState*>(made.get());
+    ASSERT_TRUE(state);
+    state->initState();
+    state->build();
+    state->root()->resize(1280, 664);
+    state->root()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(state->root()));
+    auto* button = state->root()->findChild<FilledButton*>(QStringLiteral("installButton"));
+    auto* log = state->root()->findChild<BottomAnchoredLogView*>(QStringLiteral("logView"));
+    ASSERT_TRUE(button && log);
+
+    // An empty form: the warning, and nothing on disk.
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return log->text().contains(warningLine); }));
+    EXPECT_FALSE(fs::exists(m_localAppData));
+
+    typeInto(state->root()->findChild<OutlinedTextField*>(QStringLiteral("nameField"))->lineEdit(),
+             QStringLiteral("Shop"));
+    typeInto(state->root()->findChild<OutlinedTextField*>(QStringLiteral("urlField"))->lineEdit(),
+             QStringLiteral("https://example.com/shop "));
+    state->setIconDialog([this]() -> QCoro::Task<std::optional<QString>> {
+        co_return QString::fromStdString(m_icon.string());
+    });
+    QTest::mouseClick(state->root()->findChild<InkTile*>(QStringLiteral("iconTile")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !state->record().iconPath.isEmpty(); }));
+
+    // The press shows the busy screen and the start line at once; the run then ends on its own.
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(state->record().isBuilding);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(log->text(), startLine);
+    ASSERT_TRUE(waitUntil([&] { return !state->record().isBuilding; }));
+    EXPECT_EQ(log->text(), startLine + successLines);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(readBytes(installFolder() / "app_config.txt"), "https://example.com/shop");
+    EXPECT_TRUE(fs::exists(m_home / "Desktop" / "Shop.desktop"));
+    EXPECT_EQ(readBytes(m_root / "opened.txt"), installFolder().string());
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <string>
+
+class PreferenceStore;
 
 // The light/dark appearance of the builder, remembered across starts under the key isDark in the
 // preference file shared by every copy of the program.
@@ -22,4 +25,5 @@ private:
     BuilderRecord& m_record;
     SetState m_setState;
     std::string m_preferencesFile;
+    std::unique_ptr<PreferenceStore> m_store; // opened on first use, shared by both routines
 };

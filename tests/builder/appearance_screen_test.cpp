@@ -1,0 +1,188 @@
+// The appearance through the whole builder screen, offscreen: the first frame is light whatever is
+// stored, the stored choice follows once read, and the toggle flips the screen and stores it. The
+// colours are sampled from grab() of the real screen.
+#include "builder/velto_web_view_builder.h"
+#include "builder/velto_web_view_builder_state.h"
+#include "toolkit/icon_font.h"
+
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int distance(const QColor& a, const QColor& b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                     std::abs(a.blue() - b.blue())});
+}
+
+QColor inkIn(const QImage& image, const QRect& area, const QColor& background) {
+    QColor ink = background;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (distance(image.pixelColor(x, y), background) > distance(ink, background))
+                ink = image.pixelColor(x, y);
+    return ink;
+}
+
+// What a person sees of the appearance, sampled from the screen.
+struct Look {
+    QColor page, bar, sectionTitle, logFill, logOutline;
+};
+
+QColor rgb(QRgb value) {
+    return QColor::fromRgb(value);
+}
+
+struct Set {
+    const char* name;
+    Look look;
+};
+
+const Set light{"light",
+                {rgb(0xFFFFFF), rgb(0x1565C0), rgb(0x607D8B), rgb(0x1E1E1E),
+                 rgb(0x040404)}}; // 0xDD000000 drawn over the panel's own fill
+const Set dark{"dark", {rgb(0x121212), rgb(0x000000), rgb(0x90CAF9), rgb(0x000000), rgb(0x2196F3)}};
+
+class AppearanceScreenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(loadIconFont(TESSARINE_APP_DIR "/data/fonts/MaterialIcons-Regular.ttf"))
+            << "build the tessarine_data target first";
+    }
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        m_file = m_folder.filePath(QStringLiteral("preferences.json")).toStdString();
+    }
+    void TearDown() override { quit(); }
+
+    // Starts the builder as the shell does: initState, the first build, then shown.
+    void startRun() {
+        BuilderServices services = BuilderServices::real();
+        services.preferencesFile = m_file;
+        m_window = std::make_unique<QMainWindow>();
+        m_window->resize(480, 760);
+        m_state = VeltoWebViewBuilder(services).createState();
+        m_state->initState();
+        m_state->build();
+        m_window->setCentralWidget(m_state->root());
+        m_window->show();
+    }
+    // Ends the run; the saves asked for reach the disk before it ends.
+    void quit() {
+        if (m_window)
+            delete m_window->takeCentralWidget();
+        m_state.reset();
+        m_window.reset();
+    }
+    BuilderRecord& record() { return static_cast<VeltoWebViewBuilderState&>(*m_state).record(); }
+    QWidget* child(const char* name) const {
+        auto* found = m_state->root()->findChild<QWidget*>(QLatin1String(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    QRect area(const char* name) const {
+        QWidget* widget = child(name);
+        return QRect(widget->mapTo(m_state->root(), QPoint(0, 0)), widget->size());
+    }
+
+    ::testing::AssertionResult looks(const Set& expected) const {
+        const QImage image = m_state->root()->grab().toImage();
+        const QRect body = area("body");
+        const QRect bar = area("appBar");
+        const QRect log = area("logPanel");
+        const Look seen{
+            image.pixelColor(body.topLeft() + QPoint(5, 5)),
+            image.pixelColor(bar.center().x(), bar.top() + 3),
+            inkIn(image, area("sectionTitle"), expected.look.page),
+            image.pixelColor(log.left() + 14, log.center().y()),
+            image.pixelColor(log.left(), log.center().y()),
+        };
+        const struct {
+            const char* what;
+            QColor seen, expected;
+        } checks[] = {{"page", seen.page, expected.look.page},
+                      {"bar", seen.bar, expected.look.bar},
+                      {"section title", seen.sectionTitle, expected.look.sectionTitle},
+                      {"log fill", seen.logFill, expected.look.logFill},
+                      {"log outline", seen.logOutline, expected.look.logOutline}};
+        for (const auto& c : checks)
+            if (distance(c.seen, c.expected) > 12)
+                return ::testing::AssertionFailure()
+                       << "not " << expected.name << ": " << c.what << " is "
+                       << c.seen.name().toStdString() << ", expected "
+                       << c.expected.name().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    void put(const std::string& text) const { std::ofstream(m_file) << text; }
+    nlohmann::json stored() const {
+        std::ifstream in(m_file);
+        const auto values = nlohmann::json::parse(
+            std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
+            nullptr, false);
+        return values.is_object() && values.contains("tessarine.isDark")
+                   ? values["tessarine.isDark"]
+                   : nlohmann::json();
+    }
+
+    QTemporaryDir m_folder;
+    std::string m_file;
+    std::unique_ptr<QMainWindow> m_window;
+    std::unique_ptr<ScreenState> m_state;
+};
+
+TEST_F(AppearanceScreenTest, FirstFrameIsLightEvenWithDarkStoredAndTurnsDarkOnceRead) {
+    put(R"({"tessarine.isDark": true})");
+    startRun();
+    // Before the event loop has run once: the stored value cannot have been applied yet.
+    EXPECT_FALSE(record().isDark);
+    EXPECT_TRUE(looks(light));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record().isDark; }, 3000));
+    EXPECT_TRUE(looks(dark));
+}
+
+TEST_F(AppearanceScreenTest, ToggleFlipsTheScreenAndTheNextRunOpensInTheLastChoice) {
+    startRun();
+    EXPECT_TRUE(looks(light));
+    for (const bool expected : {true, false, true}) {
+        QTest::mouseClick(child("themeToggle"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return record().isDark == expected; }, 3000));
+        EXPECT_TRUE(looks(expected ? dark : light));
+    }
+    quit();
+    EXPECT_EQ(stored(), true);
+
+    startRun();
+    EXPECT_TRUE(looks(light));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record().isDark; }, 3000));
+    EXPECT_TRUE(looks(dark));
+}
+
+TEST_F(AppearanceScreenTest, TextValueStoredKeepsTheScreenLightUntilTheFirstPress) {
+    put(R"({"tessarine.isDark": "dark"})");
+    startRun();
+    testing::internal::CaptureStderr();
+    QTest::qWait(200);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("load settings: "), std::string::npos) << report;
+    EXPECT_TRUE(looks(light));
+
+    QTest::mouseClick(child("themeToggle"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record().isDark; }, 3000));
+    EXPECT_TRUE(looks(dark));
+    quit();
+    EXPECT_EQ(stored(), true);
+}
+
+} // namespace

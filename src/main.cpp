@@ -1,6 +1,7 @@
 // Start-up and mode selection: the program's only entry point. Beside a usable app_config.txt the
 // program is a site app showing that address; anywhere else it is the builder.
 
+#include "app/fs_path.h"
 #include "app/install_layout.h"
 #include "app/paths.h"
 #include "app/text.h"
@@ -46,12 +47,15 @@ bool fileExists(const QString& path) {
 // cannot be read (locked, unreadable, not UTF-8) is reported on stderr and treated as absent, so
 // the builder still comes up and the file is left as it is.
 QCoro::Task<std::optional<std::string>> readConfiguration(std::string path) {
-    const bool exists =
-        co_await QtConcurrent::run([path] { return std::filesystem::is_regular_file(path); });
+    // The work is named before it is awaited: GCC 12 destroys a capturing lambda that is a
+    // temporary of a co_await expression twice.
+    auto isFile = [path] { return std::filesystem::is_regular_file(toFsPath(path)); };
+    const bool exists = co_await QtConcurrent::run(isFile);
     if (!exists)
         co_return std::nullopt;
     try {
-        co_return co_await QtConcurrent::run([path] { return text::readTextFile(path); });
+        auto read = [path] { return text::readTextFile(path); };
+        co_return co_await QtConcurrent::run(read);
     } catch (const QUnhandledException& e) {
         try {
             if (e.exception())

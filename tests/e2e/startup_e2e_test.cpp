@@ -1,7 +1,7 @@
 // The built program started as a real process from copies of its folder: it forms its title from
 // its own file name, reads app_config.txt beside itself only, and picks the site page or the
 // builder from that file's content.
-#include "support/program_under_test.h"
+#include "e2e/support/program_under_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,9 +91,6 @@ TEST_F(StartUp, ChoosesTheScreenFromTheConfigurationBesideTheExecutable) {
             QTest::qWait(500);
             EXPECT_FALSE(m_server.requests().contains("GET " + path));
         }
-        if (QByteArray(c.what).contains("UTF-8")) {
-            program.reset(); // ends the process so all of stderr is there
-        }
     }
     EXPECT_FALSE(m_server.requests().contains("GET /from-working-folder"))
         << "read a configuration from the current folder";
@@ -106,9 +103,14 @@ TEST_F(StartUp, ReportsAConfigurationThatIsNotUtf8AndLeavesItAlone) {
     writeFile(folder + "/app_config.txt", bytes);
     auto program = startProgram(exe, m_home, m_elsewhere);
     ASSERT_FALSE(waitForWindow("Shop", windowTimeoutMs).isEmpty());
-    program->process->terminate();
-    program->process->waitForFinished(5000);
-    const QString errors = QString::fromUtf8(program->process->readAllStandardError());
+    // The window may come up before the file has been read: wait for the report itself.
+    QString errors;
+    (void)QTest::qWaitFor(
+        [&] {
+            errors += QString::fromUtf8(program->process->readAllStandardError());
+            return errors.contains("app_config.txt");
+        },
+        windowTimeoutMs);
     EXPECT_TRUE(errors.contains(folder + "/app_config.txt")) << errors.toStdString();
     EXPECT_TRUE(errors.contains("UTF-8")) << errors.toStdString();
     QFile f(folder + "/app_config.txt");

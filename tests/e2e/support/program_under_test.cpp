@@ -1,4 +1,4 @@
-#include "support/program_under_test.h"
+#include "e2e/support/program_under_test.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -118,7 +118,7 @@ std::unique_ptr<RunningProgram> startProgram(const QString& executable, const QS
 QString waitForWindow(const QString& title, int timeoutMs) {
     const QString pattern = "^" + QRegularExpression::escape(title) + "$";
     QString found;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             QProcess xdotool;
             xdotool.start("xdotool", {"search", "--onlyvisible", "--name", pattern});

@@ -5,6 +5,7 @@
 // window by its exact title.
 
 #include <QByteArray>
+#include <QColor>
 #include <QProcess>
 #include <QString>
 #include <QStringList>

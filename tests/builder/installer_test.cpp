@@ -439,7 +439,6 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
 }
 
 TEST_F(InstallerTest, ThroughTheBuilderScreen) {
-    writeBytes(m_root / "preferences.json", "{}");
     const VeltoWebViewBuilder screen(services());
     std::unique_ptr<ScreenState> made = screen.createState();
     auto* state = dynamic_cast<VeltoWebViewBuilderState*>(made.get());

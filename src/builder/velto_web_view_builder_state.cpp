@@ -5,6 +5,7 @@
 #include "toolkit/app_bar.h"
 #include "toolkit/async.h"
 #include "toolkit/bottom_anchored_log_view.h"
+#include "toolkit/emoji_text.h"
 #include "toolkit/filled_button.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/icon_font.h"
@@ -62,6 +63,14 @@ const QColor kPlaceholderGrey = argb(0xFF9E9E9E);
 
 const char* const kIconExtension = "ico";
 
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    if (palette.color(QPalette::WindowText) == color)
+        return;
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
 QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold,
                   const char* objectName) {
     auto* label = new QLabel(text, parent);
@@ -72,15 +81,20 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold
     label->setFont(font);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    // Its own text colour, even inside the icon tile (a button would lend it the button's).
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
-void setTextColor(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    if (palette.color(QPalette::WindowText) == color)
-        return;
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
+// A note that starts with an emoji, which is drawn in colour.
+QLabel* makeNote(QWidget* parent, const QString& text, const QColor& colour,
+                 const char* objectName) {
+    QLabel* note = makeLabel(parent, QString(), 10, true, objectName);
+    note->setTextFormat(Qt::RichText);
+    note->setText(emoji_text::toRichText(text));
+    note->setAccessibleName(text);
+    setTextColor(note, colour);
+    return note;
 }
 
 } // namespace
@@ -155,6 +169,10 @@ void VeltoWebViewBuilderState::createWidgets() {
     QWidget* root = this->root();
     root->setLayoutDirection(Qt::RightToLeft);
     root->setAutoFillBackground(true);
+    // The page itself holds the focus at first, so no field starts focused; a click on the page
+    // takes the focus back from a field.
+    root->setFocusPolicy(Qt::ClickFocus);
+    root->setFocus();
     m_page = root;
 
     auto* column = new QVBoxLayout(root);
@@ -199,12 +217,9 @@ void VeltoWebViewBuilderState::createWidgets() {
     m_nameField->setValidator(m_nameFilter.get());
     m_nameField->bind(&m_record.nameController);
     items->addWidget(m_nameField);
-    m_nameNote = makeLabel(body,
-                           QStringLiteral("⚠️ ملحوظة: لا يمكن كتابة الاسم بالعربية، يجب كتابة "
-                                          "اسم "
-                                          "إنجليزي فقط لضمان عمل النظام."),
-                           10, true, "nameNote");
-    setTextColor(m_nameNote, kNameNoteRed);
+    const QString nameNote = QStringLiteral("⚠️ ملحوظة: لا يمكن كتابة الاسم بالعربية، يجب كتابة "
+                                            "اسم إنجليزي فقط لضمان عمل النظام.");
+    m_nameNote = makeNote(body, nameNote, kNameNoteRed, "nameNote");
     items->addWidget(m_nameNote);
     items->addSpacing(20);
 
@@ -241,11 +256,10 @@ void VeltoWebViewBuilderState::createWidgets() {
     QObject::connect(m_iconTile, &QAbstractButton::clicked, m_iconTile,
                      [this] { startDetached(_pick(), "pick icon"); });
     items->addWidget(m_iconTile);
-    m_iconNote = makeLabel(body,
-                           QStringLiteral("⚠️ تنبيه: يجب اختيار ملف بصيغة (ico.) فقط ليعمل "
-                                          "كأيقونة رسمية للبرنامج."),
-                           10, true, "iconNote");
-    setTextColor(m_iconNote, kIconNoteOrange);
+    m_iconNote = makeNote(body,
+                          QStringLiteral("⚠️ تنبيه: يجب اختيار ملف بصيغة (ico.) فقط ليعمل "
+                                         "كأيقونة رسمية للبرنامج."),
+                          kIconNoteOrange, "iconNote");
     items->addWidget(m_iconNote);
     items->addSpacing(30);
 

@@ -1,5 +1,7 @@
 #include "toolkit/bottom_anchored_log_view.h"
 
+#include "toolkit/emoji_text.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -37,6 +39,7 @@ void BottomAnchoredLogView::setText(const QString& text) {
     if (shown.endsWith(QLatin1Char('\n')))
         shown.chop(1);
     m_document.setPlainText(shown);
+    emoji_text::applyTo(m_document);
     relayout();
     if (atOrigin)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
@@ -67,6 +70,10 @@ void BottomAnchoredLogView::setTextFont(const QFont& font, qreal lineHeightFacto
     m_font = font;
     m_lineHeightFactor = lineHeightFactor;
     relayout();
+}
+
+QFont BottomAnchoredLogView::textFont() const {
+    return m_font;
 }
 
 qreal BottomAnchoredLogView::lineHeight() const {

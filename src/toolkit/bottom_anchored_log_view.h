@@ -22,6 +22,7 @@ public:
     QColor textColor() const;
     // The font of the text and its line height as a multiple of the font's pixel size.
     void setTextFont(const QFont& font, qreal lineHeightFactor);
+    QFont textFont() const;
     qreal lineHeight() const;
     void setPadding(int padding);
 

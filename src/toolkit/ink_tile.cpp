@@ -67,9 +67,9 @@ QSize InkTile::sizeHint() const {
 void InkTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // The fill reaches the outer edge; the 1-pixel outline is drawn over it, inside the tile.
     QPainterPath shape;
-    shape.addRoundedRect(box, m_radius, m_radius);
+    shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
 
     painter.fillPath(shape, m_fill);
     QColor overlay = m_ripple;
@@ -98,9 +98,12 @@ void InkTile::paintEvent(QPaintEvent*) {
         painter.restore();
     }
 
+    QPainterPath line;
+    line.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius - 0.5,
+                        m_radius - 0.5);
     painter.setPen(QPen(m_outline, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape);
+    painter.drawPath(line);
 }
 
 void InkTile::mousePressEvent(QMouseEvent* event) {

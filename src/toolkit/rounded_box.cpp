@@ -60,14 +60,18 @@ void RoundedBox::setPadding(int padding) {
 void RoundedBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal half = m_outlineWidth / 2;
-    const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
-    QPainterPath shape;
-    shape.addRoundedRect(box, qMax(0.0, m_radius - half), qMax(0.0, m_radius - half));
-    painter.fillPath(shape, m_fill);
+    // The fill reaches the outer edge; the outline is drawn over it, inside the box.
+    QPainterPath outer;
+    outer.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    painter.fillPath(outer, m_fill);
     if (m_outlineWidth > 0) {
+        const qreal half = m_outlineWidth / 2;
+        QPainterPath line;
+        line.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half),
+                            qMax(0.0, m_radius - half), qMax(0.0, m_radius - half));
         painter.setPen(QPen(m_outline, m_outlineWidth));
-        painter.drawPath(shape);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(line);
     }
 }
 

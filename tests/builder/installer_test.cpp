@@ -26,6 +26,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -259,6 +260,11 @@ struct InvalidForm {
     bool withIcon;
 };
 
+// Test names and failure messages show the case by its label.
+void PrintTo(const InvalidForm& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class InstallerValidationTest : public InstallerTest,
                                 public ::testing::WithParamInterface<InvalidForm> {};
 
@@ -340,6 +346,11 @@ struct Obstacle {
     const char* named;          // what the failure line names
     std::set<std::string> kept; // what the install folder holds afterwards, at least
 };
+
+// Test names and failure messages show the case by its label.
+void PrintTo(const Obstacle& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class InstallerObstacleTest : public InstallerTest,
                               public ::testing::WithParamInterface<Obstacle> {};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,11 @@ struct ScriptForm {
     std::string (*encode)(const std::string&);
 };
 
+// Test names and failure messages show the case by its label.
+void PrintTo(const ScriptForm& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class WscriptScriptFormTest : public WscriptTest,
                               public ::testing::WithParamInterface<ScriptForm> {};
 
@@ -104,6 +110,11 @@ struct BadScript {
     std::string bytes;
     std::string message; // part of the message on stderr
 };
+
+// Test names and failure messages show the case by its label.
+void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class WscriptBadScriptTest : public WscriptTest, public ::testing::WithParamInterface<BadScript> {};
 

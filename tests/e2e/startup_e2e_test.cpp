@@ -74,7 +74,11 @@ TEST_F(StartUp, ChoosesTheScreenFromTheConfigurationBesideTheExecutable) {
 
         auto program = startProgram(exe, m_home, m_elsewhere);
         const QString window = waitForWindow("Shop", windowTimeoutMs);
-        ASSERT_FALSE(window.isEmpty()) << "no window titled Shop";
+        ASSERT_FALSE(window.isEmpty())
+            << "no window titled Shop; program "
+            << (program->process->state() == QProcess::NotRunning ? "ended" : "still running")
+            << " (exit " << program->process->exitCode()
+            << "), stderr: " << program->process->readAllStandardError().toStdString();
 
         if (c.siteMode) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.requests().contains("GET " + path); },

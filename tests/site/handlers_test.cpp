@@ -1,0 +1,237 @@
+// The site page's handlers against a fake web view controller, window manager and launcher.
+#include "site/site_handlers.h"
+#include "site/support/fake_window_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+const QUrl offlinePage = QUrl::fromLocalFile(QStringLiteral("/opt/Shop/data/assets/offline.html"));
+
+class FakeController final : public WebViewController {
+public:
+    explicit FakeController(const FakeWindowManager& windowManager)
+        : m_windowManager(windowManager) {}
+
+    QStringList scripts;
+    qsizetype titlesWhenScriptRan = -1;
+    QList<QPair<QString, QUrl>> assetLoads;
+    bool scriptFails = false;
+
+    QCoro::Task<> evaluateJavascript(QString source) override {
+        titlesWhenScriptRan = m_windowManager.titles.size();
+        if (scriptFails)
+            throw std::runtime_error("the page is gone");
+        scripts.append(source);
+        co_return;
+    }
+
+    QCoro::Task<> loadAssetPage(QString assetName, QUrl siteAddress) override {
+        assetLoads.append({assetName, siteAddress});
+        co_return;
+    }
+
+    bool isAssetPage(const QUrl& url, const QString& assetName) const override {
+        return assetName == QLatin1String("assets/offline.html") &&
+               url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) == offlinePage;
+    }
+
+private:
+    const FakeWindowManager& m_windowManager;
+};
+
+QCoro::Task<bool> recordLaunch(QStringList* launched, bool answer, bool throws, QString address) {
+    if (throws)
+        throw std::runtime_error("no browser");
+    launched->append(address);
+    co_return answer;
+}
+
+// QCoro::waitFor never returns when the task throws; the failure's message is carried out instead
+// (empty when the task ended normally).
+template <typename T> QCoro::Task<std::string> failureOf(QCoro::Task<T> task) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        co_return std::string(e.what());
+    }
+    co_return std::string();
+}
+
+struct HandlersTest : ::testing::Test {
+    FakeWindowManager windowManager;
+    FakeController controller{windowManager};
+    QStringList launched;
+    bool launcherAnswer = true;
+    bool launcherThrows = false;
+    std::string executable = "/opt/Shop/Shop.exe";
+    const QUrl site{QStringLiteral("https://shop.example/")};
+
+    SiteHandlers handlers() {
+        SiteServices services;
+        services.windowManager = &windowManager;
+        services.executablePath = [this] {
+            if (executable.empty())
+                throw std::runtime_error("the executable's path cannot be told");
+            return executable;
+        };
+        services.openUrl = [this](const QString& address) {
+            return recordLaunch(&launched, launcherAnswer, launcherThrows, address);
+        };
+        return SiteHandlers(services, site);
+    }
+
+    int consoleLines(const std::string& captured, const std::string& prefix) {
+        int n = 0;
+        size_t at = 0;
+        while ((at = captured.find(prefix, at)) != std::string::npos) {
+            if (at == 0 || captured[at - 1] == '\n')
+                ++n;
+            at += prefix.size();
+        }
+        return n;
+    }
+};
+
+TEST_F(HandlersTest, LoadStopFocusesTheDocumentThenTitlesTheWindowWithTheExecutableName) {
+    const std::vector<std::pair<std::string, QString>> cases{
+        {"/opt/Shop/Shop.exe", "Shop"},
+        {"/opt/My.Store/My.Store.exe", "My.Store"},
+        {"/usr/local/bin/shop", "shop"},
+    };
+    for (const auto& [path, title] : cases) {
+        windowManager.titles.clear();
+        executable = path;
+        SiteHandlers h = handlers();
+        QCoro::waitFor(
+            h.onLoadStop(controller, LoadStopReport{QUrl("https://shop.example/other")}));
+        EXPECT_EQ(windowManager.titles, QStringList{title}) << path;
+    }
+    EXPECT_EQ(controller.scripts, QStringList(3, QStringLiteral("window.focus();")));
+    EXPECT_EQ(controller.titlesWhenScriptRan, 0); // the script ran before the title was set
+}
+
+TEST_F(HandlersTest, TitleFailuresAreOneConsoleLineEachAndEverythingGoesOn) {
+    SiteHandlers h = handlers();
+    windowManager.failure = QStringLiteral("the window is gone\nreally");
+    testing::internal::CaptureStderr();
+    QCoro::waitFor(h.onLoadStop(controller, LoadStopReport{}));
+    QCoro::waitFor(h.onLoadStop(controller, LoadStopReport{}));
+    executable.clear(); // now the executable's path fails too
+    QCoro::waitFor(h.onLoadStop(controller, LoadStopReport{}));
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(consoleLines(err, "Window Manager Error: the window is gone really\n"), 2) << err;
+    EXPECT_EQ(consoleLines(err, "Window Manager Error: the executable's path cannot be told\n"), 1)
+        << err;
+    EXPECT_EQ(consoleLines(err, "Window Manager Error: "), 3) << err;
+    EXPECT_TRUE(windowManager.titles.isEmpty());
+
+    windowManager.failure.clear();
+    executable = "/opt/Shop/Shop.exe";
+    QCoro::waitFor(h.onLoadStop(controller, LoadStopReport{}));
+    EXPECT_EQ(windowManager.titles, QStringList{"Shop"}); // a later load tries again
+}
+
+TEST_F(HandlersTest, AFailingScriptEvaluationIsNotCaughtAndTheTitleIsNotSet) {
+    SiteHandlers h = handlers();
+    controller.scriptFails = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(QCoro::waitFor(failureOf(h.onLoadStop(controller, LoadStopReport{}))),
+              "the page is gone");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(windowManager.titles.isEmpty());
+    EXPECT_EQ(consoleLines(err, "Window Manager Error: "), 0);
+}
+
+TEST_F(HandlersTest, OnlyAFailedMainDocumentIsReplacedByTheOfflinePage) {
+    struct Case {
+        const char* name;
+        QUrl failed;
+        std::optional<bool> mainFrame;
+        bool offlineShown;
+        QUrl backTo;
+    };
+    const QUrl deep("https://shop.example/cart?item=1&n=2#top");
+    const std::vector<Case> cases{
+        {"main document", deep, true, true, deep},
+        {"sub-frame or resource", QUrl("https://shop.example/x.png"), false, false, {}},
+        {"flag absent", QUrl("https://shop.example/x.js"), std::nullopt, false, {}},
+        {"main document that is not a web address", QUrl("about:blank"), true, true, site},
+    };
+    for (const Case& c : cases) {
+        controller.assetLoads.clear();
+        SiteHandlers h = handlers();
+        QCoro::waitFor(h.onLoadError(controller, LoadFailureReport{c.failed, c.mainFrame}));
+        if (c.offlineShown) {
+            ASSERT_EQ(controller.assetLoads.size(), 1) << c.name;
+            EXPECT_EQ(controller.assetLoads[0].first, QStringLiteral("assets/offline.html"))
+                << c.name;
+            EXPECT_EQ(controller.assetLoads[0].second, c.backTo) << c.name;
+        } else {
+            EXPECT_TRUE(controller.assetLoads.isEmpty()) << c.name;
+        }
+    }
+    EXPECT_TRUE(windowManager.titles.isEmpty()); // the title follows the offline page's own load
+}
+
+TEST_F(HandlersTest, AFailingOfflinePageIsNotLoadedAgain) {
+    SiteHandlers h = handlers();
+    QUrl failedOffline = offlinePage;
+    failedOffline.setFragment(QStringLiteral("https%3A%2F%2Fshop.example%2F"));
+    testing::internal::CaptureStderr();
+    QCoro::waitFor(h.onLoadError(controller, LoadFailureReport{failedOffline, true}));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(controller.assetLoads.isEmpty());
+    EXPECT_EQ(consoleLines(err, "The offline page could not be loaded: "), 1) << err;
+}
+
+TEST_F(HandlersTest, NewWindowRequestsGoToTheBrowserOnlyForWebAndMailAddresses) {
+    struct Case {
+        std::optional<QUrl> url;
+        bool answer;
+        QString launched; // empty: the launcher is not called
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, false, {}},
+        {QUrl(), false, {}},
+        {QUrl("https://elsewhere.example/a?b=c d#e"), true,
+         "https://elsewhere.example/a?b=c%20d#e"},
+        {QUrl("http://elsewhere.example/"), true, "http://elsewhere.example/"},
+        {QUrl("HTTPS://Upper.example/"), true, "https://upper.example/"},
+        {QUrl("mailto:shop@example.org"), true, "mailto:shop@example.org"},
+        {QUrl("file:///etc/passwd"), true, {}},
+        {QUrl("javascript:alert(1)"), true, {}},
+        {QUrl("data:text/html,<b>hi</b>"), true, {}},
+        {QUrl("view-source:https://shop.example/"), true, {}},
+        {QUrl("ms-settings:privacy"), true, {}},
+        {QUrl("steam://run/1"), true, {}},
+    };
+    for (const Case& c : cases) {
+        launched.clear();
+        SiteHandlers h = handlers();
+        const QString label = c.url ? c.url->toString() : QStringLiteral("(no address)");
+        EXPECT_EQ(QCoro::waitFor(h.onCreateWindow(NewWindowReport{c.url})), c.answer)
+            << label.toStdString();
+        EXPECT_EQ(launched, c.launched.isEmpty() ? QStringList{} : QStringList{c.launched})
+            << label.toStdString();
+    }
+}
+
+TEST_F(HandlersTest, TheLaunchersAnswerDoesNotChangeTheHandlersButItsFailureIsNotCaught) {
+    launcherAnswer = false;
+    SiteHandlers h = handlers();
+    EXPECT_TRUE(
+        QCoro::waitFor(h.onCreateWindow(NewWindowReport{QUrl("https://elsewhere.example/")})));
+    EXPECT_EQ(launched.size(), 1);
+
+    launcherThrows = true;
+    SiteHandlers failing = handlers();
+    EXPECT_EQ(QCoro::waitFor(failureOf(
+                  failing.onCreateWindow(NewWindowReport{QUrl("https://elsewhere.example/")}))),
+              "no browser");
+}
+
+} // namespace

@@ -25,6 +25,7 @@ AboutPopup::AboutPopup(bool isDark, std::function<void()> visitSite, const QStri
                        QWidget* parent)
     : QMenu(parent)
     , m_surface(AboutColours::forAppearance(isDark).surface)
+    , m_edge(AboutColours::forAppearance(isDark).edge)
     , m_panel(new AboutPanelWidget(isDark, assetFolder)) {
     // Explicit, so that a right-to-left window under it does not turn it round.
     setLayoutDirection(Qt::LeftToRight);
@@ -68,9 +69,11 @@ void AboutPopup::openBelow(QWidget* anchor) {
 void AboutPopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
+    painter.setPen(QPen(m_edge, 1));
     painter.setBrush(m_surface);
-    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    // Half a pixel in, so that the hairline falls whole on the outermost pixels.
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius,
+                            cornerRadius);
 }
 
 QString makerSiteAddress() {

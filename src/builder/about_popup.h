@@ -34,6 +34,7 @@ protected:
 
 private:
     QColor m_surface;
+    QColor m_edge;
     AboutPanelWidget* m_panel;
 };
 

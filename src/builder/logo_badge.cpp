@@ -1,7 +1,5 @@
 #include "builder/logo_badge.h"
 
-#include "toolkit/icon_font.h"
-
 #include <QPainter>
 #include <QPainterPath>
 
@@ -9,7 +7,25 @@ namespace {
 
 const QColor tint = QColor::fromRgba(0x1A2196F3); // blue 0xFF2196F3 at 10 % opacity
 const QColor codeIconColour = QColor(0x00, 0x8C, 0xFF);
-constexpr int codeIconSize = 40;
+constexpr qreal codeIconSize = 40;
+
+// The code icon, angle brackets around a slash, drawn as strokes: the icon font's own code glyph
+// has no slash.
+void drawCodeIcon(QPainter& painter, const QPointF& centre) {
+    const qreal unit = codeIconSize / 40;
+    QPen pen(codeIconColour, 3.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.save();
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.translate(centre);
+    painter.scale(unit, unit);
+    const QPointF left[] = {{-8, -9}, {-17, 0}, {-8, 9}};
+    const QPointF right[] = {{8, -9}, {17, 0}, {8, 9}};
+    painter.drawPolyline(left, 3);
+    painter.drawPolyline(right, 3);
+    painter.drawLine(QPointF(3.5, -12), QPointF(-3.5, 12));
+    painter.restore();
+}
 
 } // namespace
 
@@ -37,10 +53,7 @@ void LogoBadge::paintEvent(QPaintEvent*) {
     const QRectF square(QPointF((width() - logoSize) / 2.0, (height() - logoSize) / 2.0),
                         QSizeF(logoSize, logoSize));
     if (m_logo.isNull()) {
-        const qreal ratio = devicePixelRatioF();
-        const QPixmap code = iconPixmap(MaterialIcon::Code, codeIconSize, codeIconColour, ratio);
-        painter.drawPixmap(QPointF((width() - codeIconSize) / 2.0, (height() - codeIconSize) / 2.0),
-                           code);
+        drawCodeIcon(painter, QRectF(rect()).center());
         return;
     }
     // Fitted wholly inside the square with its proportions kept, centred, then clipped round.

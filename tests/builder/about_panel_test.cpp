@@ -195,6 +195,8 @@ TEST_F(AboutPopupTest, ColoursFollowTheAppearance) {
         EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1).alpha(), 0);
         EXPECT_EQ(image.pixelColor(image.width() / 2, 1), a.surface);
         EXPECT_EQ(image.pixelColor(1, image.height() / 2), a.surface);
+        EXPECT_EQ(image.pixelColor(AboutPopup::cornerRadius, 1), a.surface);
+        EXPECT_EQ(image.pixelColor(3, 3).alpha(), 0) << "outside the rounding";
 
         const QColor surface = a.surface;
         EXPECT_TRUE(near(inkIn(image, area("info"), surface), blue));

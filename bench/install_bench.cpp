@@ -94,11 +94,12 @@ int main(int argc, char** argv) {
     if (!fs::exists(icon))
         runAndWait({"cp", (program / "veltorum_tessarine.ico").string(), icon.string()});
 
-    std::vector<double> installs, copies;
+    std::vector<double> installs, copies, wholeCopies;
     std::uintmax_t installedBytes = 0;
     for (int run = 0; run < runs; ++run) {
         const fs::path local = work / ("local-" + std::to_string(run));
         const fs::path copy = work / ("cp-" + std::to_string(run));
+        const fs::path wholeCopy = work / ("cp-program-" + std::to_string(run));
 
         BuilderRecord record;
         record.nameController.setText(QStringLiteral("Shop"));
@@ -126,6 +127,12 @@ int main(int argc, char** argv) {
             runAndWait({"cp", "-r", (program / "data").string(), copy.string()});
         }));
 
+        // The same bytes as the installation copies: the whole program folder.
+        runAndWait({"sync"});
+        wholeCopies.push_back(seconds([&] {
+            runAndWait({"cp", "-r", program.string(), wholeCopy.string()});
+        }));
+
         const fs::path installed = local / "VeltoApps" / "Shop";
         installedBytes = treeBytes(installed);
         if (treeBytes(installed / "data") != treeBytes(copy)) {
@@ -134,8 +141,9 @@ int main(int argc, char** argv) {
         }
         fs::remove_all(local);
         fs::remove_all(copy);
-        std::fprintf(stderr, "run %d: install %.3f s, cp -r %.3f s\n", run + 1, installs.back(),
-                     copies.back());
+        fs::remove_all(wholeCopy);
+        std::fprintf(stderr, "run %d: install %.3f s, cp -r data %.3f s, cp -r program %.3f s\n",
+                     run + 1, installs.back(), copies.back(), wholeCopies.back());
     }
 
     const double install = median(installs);
@@ -145,6 +153,8 @@ int main(int argc, char** argv) {
     std::printf("install (median of %d): %.3f s\n", runs, install);
     std::printf("cp -r   (median of %d): %.3f s\n", runs, copy);
     std::printf("ratio install / cp -r: %.2f\n", install / copy);
+    std::printf("cp -r of the whole program folder (median): %.3f s, ratio install / that: %.2f\n",
+                median(wholeCopies), install / median(wholeCopies));
     std::printf("installed folder size: %ju bytes\n", installedBytes);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -171,8 +172,11 @@ void VeltoWebViewBuilderState::createWidgets() {
     root->setAutoFillBackground(true);
     // The page itself holds the focus at first, so no field starts focused; a click on the page
     // takes the focus back from a field.
+    // The window may be made and activated after this, so the page asks again once the event
+    // loop runs.
     root->setFocusPolicy(Qt::ClickFocus);
     root->setFocus();
+    QTimer::singleShot(0, root, [root] { root->setFocus(); });
     m_page = root;
 
     auto* column = new QVBoxLayout(root);
@@ -217,7 +221,8 @@ void VeltoWebViewBuilderState::createWidgets() {
     m_nameField->setValidator(m_nameFilter.get());
     m_nameField->bind(&m_record.nameController);
     items->addWidget(m_nameField);
-    const QString nameNote = QStringLiteral("⚠️ ملحوظة: لا يمكن كتابة الاسم بالعربية، يجب كتابة "
+    const QString nameNote = QStringLiteral("⚠️ ملحوظة: لا يمكن كتابة الاسم بالعربية، يجب "
+                                            "كتابة "
                                             "اسم إنجليزي فقط لضمان عمل النظام.");
     m_nameNote = makeNote(body, nameNote, kNameNoteRed, "nameNote");
     items->addWidget(m_nameNote);
@@ -256,10 +261,12 @@ void VeltoWebViewBuilderState::createWidgets() {
     QObject::connect(m_iconTile, &QAbstractButton::clicked, m_iconTile,
                      [this] { startDetached(_pick(), "pick icon"); });
     items->addWidget(m_iconTile);
-    m_iconNote = makeNote(body,
-                          QStringLiteral("⚠️ تنبيه: يجب اختيار ملف بصيغة (ico.) فقط ليعمل "
-                                         "كأيقونة رسمية للبرنامج."),
-                          kIconNoteOrange, "iconNote");
+    m_iconNote = makeNote(
+        body,
+        QStringLiteral(
+            "⚠️ تنبيه: يجب اختيار ملف بصيغة (ico.) فقط ليعمل "
+            "كأيقونة رسمية للبرنامج."),
+        kIconNoteOrange, "iconNote");
     items->addWidget(m_iconNote);
     items->addSpacing(30);
 

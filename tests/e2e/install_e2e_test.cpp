@@ -61,9 +61,11 @@ TEST(Install, FromTheBuilderToTheInstalledSiteApp) {
     const QString window = waitForWindow("Tessarine", windowTimeoutMs);
     ASSERT_FALSE(window.isEmpty()) << builder->standardError().toStdString();
 
-    // The focus order of the form: name, address, icon tile, install button.
+    // No field has the focus at start; the first Tab enters the form's focus order: name,
+    // address, icon tile, install button.
     const QString address = server.url("/installed");
     xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "Tab"});
     xdotool({"type", "--delay", "20", "Shop"});
     xdotool({"key", "Tab"});
     xdotool({"type", "--delay", "20", address});

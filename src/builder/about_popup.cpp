@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWidgetAction>
 
@@ -74,6 +75,20 @@ void AboutPopup::paintEvent(QPaintEvent*) {
     // Half a pixel in, so that the hairline falls whole on the outermost pixels.
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius,
                             cornerRadius);
+}
+
+// The one entry is not selectable from the keyboard either: the keys that would choose it (and
+// close the menu) do nothing. Tab, the arrows and Escape keep their menu meanings.
+void AboutPopup::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+        event->accept();
+        return;
+    default:
+        QMenu::keyPressEvent(event);
+    }
 }
 
 QString makerSiteAddress() {

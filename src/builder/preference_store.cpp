@@ -61,7 +61,8 @@ QCoro::Task<> PreferenceStore::Shared::read(std::shared_ptr<Shared> shared,
                                             std::shared_ptr<Opening> opening) {
     // Nobody awaits this task, so nothing may escape it: the failure goes to the waiters.
     // The worker hands its result over through `loaded` and the future carries only the
-    // outcome: GCC 12 mishandles a non-trivial value returned straight out of a co_await.
+    // outcome: with GCC 12, locals and results of class type around this co_await were seen
+    // destroyed twice.
     const auto loaded = std::make_shared<std::optional<PreferenceFile>>();
     const QFuture<void> reading =
         QtConcurrent::run(&shared->worker, [path = shared->memory.path(), loaded] {

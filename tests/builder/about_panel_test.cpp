@@ -291,6 +291,13 @@ TEST_F(AboutPopupTest, TapsOnThePanelKeepItOpenItsCrossAndTapsOutsideCloseIt) {
     QApplication::processEvents();
     ASSERT_TRUE(popup && popup->isVisible());
 
+    // Nor can the keyboard choose the panel as a menu entry.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(popup, key);
+        QApplication::processEvents();
+        ASSERT_TRUE(popup && popup->isVisible()) << "key " << key;
+    }
+
     QTest::mouseClick(child<QToolButton>(panel, "close"), Qt::LeftButton);
     QTest::qWait(20);
     EXPECT_FALSE(popup) << "closed and gone";

@@ -1,10 +1,11 @@
 #include "site/web_engine_bridge.h"
 
+#include "app/error.h"
 #include "app/paths.h"
 #include "toolkit/async.h"
 
 #include <QCoroFuture>
-#include <QDir>
+#include <QFile>
 #include <QPromise>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -67,7 +68,18 @@ QCoro::Task<> WebEngineBridge::evaluateJavascript(QString source) {
 }
 
 QCoro::Task<> WebEngineBridge::loadAssetPage(QString assetName, QUrl siteAddress) {
-    QUrl page = QUrl::fromLocalFile(assetPath(assetName));
+    // The asset is shown as a data: document rather than as its file: address. A local file's page
+    // may not reach the network at all (the engine refuses with "access denied"), so its retry
+    // could never go back to the site; a data: document may navigate to a web address, and has no
+    // access to other local files.
+    const QString path = assetPath(assetName);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("The page " + path.toStdString() +
+                    " cannot be read: " + file.errorString().toStdString());
+    QUrl page(QStringLiteral("data:text/html;charset=utf-8;base64,") +
+              QString::fromLatin1(file.readAll().toBase64()));
+    m_assetPages[assetName] = page;
     // The page reads the address back from its fragment; fully percent-encoded so that no character
     // of the address (#, +, &) is taken for part of the page's own address.
     page.setFragment(
@@ -78,13 +90,8 @@ QCoro::Task<> WebEngineBridge::loadAssetPage(QString assetName, QUrl siteAddress
 }
 
 bool WebEngineBridge::isAssetPage(const QUrl& url, const QString& assetName) const {
-    if (!url.isLocalFile())
-        return false;
-    try {
-        return QDir::cleanPath(url.toLocalFile()) == QDir::cleanPath(assetPath(assetName));
-    } catch (const std::exception&) {
-        return false; // then no asset page can be loaded either
-    }
+    const auto shown = m_assetPages.find(assetName);
+    return shown != m_assetPages.end() && url.adjusted(QUrl::RemoveFragment) == shown->second;
 }
 
 // Assets live in the data folder of the program folder: "assets/offline.html" is

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
 #include <string>
 
 class QWebEngineLoadingInfo;
@@ -32,4 +33,5 @@ private:
     QWebEnginePage* m_page;
     SiteHandlers m_handlers;
     std::function<std::string()> m_executablePath;
+    std::map<QString, QUrl> m_assetPages; // the address each asset page was last shown under
 };

@@ -1,0 +1,101 @@
+#include "site/support/site_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <stdexcept>
+
+namespace {
+
+QCoro::Task<bool> remember(QStringList* launched, QString address) {
+    launched->append(address);
+    co_return true;
+}
+
+} // namespace
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+SiteFixture::SiteFixture(bool withOfflinePage) {
+    const QString home = m_temp.path() + QStringLiteral("/home");
+    QDir().mkpath(home);
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+
+    const QString program = m_temp.path() + QStringLiteral("/Shop");
+    QDir().mkpath(program + QStringLiteral("/data/assets"));
+    m_executable = program + QStringLiteral("/Shop.exe");
+    if (withOfflinePage && !QFile::copy(QStringLiteral(TESSARINE_SOURCE_DIR "/assets/offline.html"),
+                                        program + QStringLiteral("/data/assets/offline.html")))
+        throw std::runtime_error("cannot copy the offline page into the test program folder");
+}
+
+SiteFixture::~SiteFixture() {
+    // The root is the window here: delete it (and the view before its profile) before the state.
+    if (m_state)
+        delete m_state->root();
+}
+
+void SiteFixture::start(const QUrl& site) {
+    SiteServices services;
+    services.windowManager = &windowManager;
+    const std::string executable = m_executable.toStdString();
+    services.executablePath = [executable] { return executable; };
+    services.openUrl = [this](const QString& address) { return remember(&launched, address); };
+    m_screen = std::make_unique<WebViewPage>(site.toString(), services);
+    m_state = m_screen->createState();
+    m_state->initState();
+    m_state->build();
+    m_state->root()->resize(900, 700);
+    m_state->root()->show();
+}
+
+WebViewPageState* SiteFixture::state() const {
+    return static_cast<WebViewPageState*>(m_state.get());
+}
+
+SiteWebView* SiteFixture::webView() const {
+    return state()->webView();
+}
+
+QWebEnginePage* SiteFixture::page() const {
+    return webView()->page();
+}
+
+QString SiteFixture::homeFolder() const {
+    return m_temp.path() + QStringLiteral("/home");
+}
+
+QVariant SiteFixture::evaluate(const QString& script) {
+    bool done = false;
+    QVariant result;
+    page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    waitUntil([&] { return done; }, 10000);
+    return result;
+}
+
+void SiteFixture::click(const QString& selector, Qt::MouseButton button) {
+    const QVariantList centre =
+        evaluate(QStringLiteral(
+                     "(function(){ const r = document.querySelector('%1').getBoundingClientRect();"
+                     " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                     .arg(selector))
+            .toList();
+    if (centre.size() != 2)
+        throw std::runtime_error("no element to click: " + selector.toStdString());
+    QWidget* target = webView()->view()->focusProxy();
+    if (!target)
+        throw std::runtime_error("the web view has no render widget yet");
+    const QPoint at(qRound(centre[0].toDouble()), qRound(centre[1].toDouble()));
+    QTest::mouseClick(target, button, Qt::NoModifier, at);
+}

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -115,8 +116,17 @@ std::string PreferenceFile::writeTemporary(const std::string& path, const std::s
 }
 
 void PreferenceFile::commit(const std::string& temporaryPath, const std::string& path) {
+    // Windows refuses to replace a file that someone is reading at that moment (another copy of
+    // the program starting, say); such a reader lets go within milliseconds, so try for up to
+    // two seconds. Elsewhere a rename never waits for readers and the first attempt decides.
+    constexpr int attempts = 200;
     std::error_code status;
-    fs::rename(toPath(temporaryPath), toPath(path), status);
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        fs::rename(toPath(temporaryPath), toPath(path), status);
+        if (!status || fs::is_directory(toPath(path)))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (status) {
         std::error_code ignored;
         fs::remove(toPath(temporaryPath), ignored);

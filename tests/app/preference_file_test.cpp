@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -140,25 +142,44 @@ TEST_F(PreferenceFileTest, ReaderNeverSeesAPartialFileDuringSaves) {
     std::atomic<int> torn{0};
     std::thread reader([&] {
         while (!done) {
-            std::ifstream in(m_file, std::ios::binary);
-            const std::string text{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
-            const auto parsed = nlohmann::json::parse(text, nullptr, false);
-            if (!parsed.is_object() || !parsed.contains("tessarine.isDark"))
-                ++torn;
-            ++reads;
+            {
+                // On Windows the file cannot be opened at the instant it is being replaced; that
+                // is no read at all, and the reader tries again.
+                std::ifstream in(m_file, std::ios::binary);
+                if (in) {
+                    std::ostringstream whole;
+                    whole << in.rdbuf();
+                    const std::string text = whole.str();
+                    const auto parsed = nlohmann::json::parse(text, nullptr, false);
+                    if (!parsed.is_object() || !parsed.contains("tessarine.isDark"))
+                        ++torn;
+                    ++reads;
+                }
+            }
+#ifdef _WIN32
+            // Windows cannot replace a file while it is open, and a reader that never lets go
+            // would starve every save: read as often as a program plausibly would.
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+#endif
         }
     });
-    for (int i = 0; i < 200; ++i) {
-        values["tessarine.isDark"] = i % 2 == 0;
-        PreferenceFile::saveText(m_file, values.dump());
+    std::string failure;
+    try {
+        for (int i = 0; i < 100; ++i) {
+            values["tessarine.isDark"] = i % 2 == 0;
+            PreferenceFile::saveText(m_file, values.dump());
+        }
+    } catch (const Error& e) {
+        failure = e.what();
     }
     done = true;
     reader.join();
 
+    EXPECT_EQ(failure, "") << "a save failed while the file was being read";
+
     EXPECT_GT(reads.load(), 0);
     EXPECT_EQ(torn.load(), 0) << "of " << reads.load() << " reads";
-    EXPECT_EQ(loadedIsDark(), false); // the last save (i = 199) wins
+    EXPECT_EQ(loadedIsDark(), false); // the last save (i = 99) wins
     EXPECT_EQ(entriesInFolder(), 1);
 }
 

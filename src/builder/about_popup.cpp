@@ -3,8 +3,10 @@
 #include "builder/about_colours.h"
 #include "builder/about_panel_widget.h"
 
+#include <QBitmap>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidgetAction>
@@ -89,6 +91,23 @@ void AboutPopup::keyPressEvent(QKeyEvent* event) {
     default:
         QMenu::keyPressEvent(event);
     }
+}
+
+// An X11 desktop without a compositing manager shows the transparent corners black; there the
+// corners are cut off with a mask instead (a little less smooth). Elsewhere the translucent
+// window alone gives smooth corners.
+void AboutPopup::resizeEvent(QResizeEvent* event) {
+    QMenu::resizeEvent(event);
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QBitmap shape(size());
+    shape.fill(Qt::color0);
+    QPainter painter(&shape);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::color1);
+    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    painter.end();
+    setMask(shape);
 }
 
 QString makerSiteAddress() {

@@ -197,6 +197,11 @@ TEST_F(AboutPopupTest, ColoursFollowTheAppearance) {
         EXPECT_EQ(image.pixelColor(1, image.height() / 2), a.surface);
         EXPECT_EQ(image.pixelColor(AboutPopup::cornerRadius, 1), a.surface);
         EXPECT_EQ(image.pixelColor(3, 3).alpha(), 0) << "outside the rounding";
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // Without a compositor X11 would show the transparent corners black.
+            EXPECT_FALSE(popup->mask().contains(QPoint(1, 1)));
+            EXPECT_TRUE(popup->mask().contains(QPoint(AboutPopup::cornerRadius, 1)));
+        }
 
         const QColor surface = a.surface;
         EXPECT_TRUE(near(inkIn(image, area("info"), surface), blue));

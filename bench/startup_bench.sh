@@ -11,9 +11,10 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$BUILD_DIR/app" "$work/Shop"
 mv "$work/Shop/Tessarine.exe" "$work/Shop/Shop.exe"
 mkdir -p "$work/home"
-run() { /usr/bin/python3 bench/harness.py --runs "$RUNS" --home "$work/home" \
-  "floor=Bare=$BUILD_DIR/bench/bench_bare_window" "builder=Shop=$work/Shop/Shop.exe"; }
-if [ -n "${DISPLAY:-}" ]; then run; else
-  export -f run; export RUNS BUILD_DIR work
-  xvfb-run -a -s "-screen 0 1440x900x24" bash -c run
+args=(--runs "$RUNS" --home "$work/home"
+  "floor=Bare=$BUILD_DIR/bench/bench_bare_window" "builder=Shop=$work/Shop/Shop.exe")
+if [ -n "${DISPLAY:-}" ]; then
+  /usr/bin/python3 bench/harness.py "${args[@]}"
+else
+  xvfb-run -a -s "-screen 0 1440x900x24" /usr/bin/python3 bench/harness.py "${args[@]}"
 fi

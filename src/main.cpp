@@ -1,13 +1,14 @@
 // Start-up and mode selection: the program's only entry point. Beside a usable app_config.txt the
 // program is a site app showing that address; anywhere else it is the builder.
 
+#include "app/error.h"
 #include "app/fs_path.h"
 #include "app/install_layout.h"
 #include "app/paths.h"
 #include "app/text.h"
 #include "builder/velto_web_view_builder.h"
 #include "platform/executable_path.h"
-#include "site/web_view_page.h"
+#include "site/site_module.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/async.h"
 #include "toolkit/browser_launcher.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCoroFuture>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QMainWindow>
 #include <QtConcurrent>
 
@@ -81,9 +83,36 @@ void allowWebEngineAsRoot() {
 }
 #endif
 
+// Loads the site page module from the program folder's data/lib/ and makes the page with it.
+std::unique_ptr<Screen> makeSitePage(QLibrary& module, const std::string& programFolder,
+                                     const QString& address, const SiteServices& services) {
+    module.setFileName(q(paths::native::joinAll(
+        {programFolder, std::string(layout::dataFolderName), "lib", TESSARINE_SITE_MODULE_FILE})));
+    module.setLoadHints(QLibrary::PreventUnloadHint);
+    const auto make = reinterpret_cast<MakeSitePage>(module.resolve(siteModuleEntry));
+    if (!make)
+        throw Error("The site page could not be loaded: " + module.errorString().toStdString());
+    return std::unique_ptr<Screen>(make(address, services));
+}
+
+// Whether this start will be a site app, for settings that must be made before the toolkit
+// starts. Any doubt answers no: the builder needs none of them.
+bool startsAsSiteApp() {
+    try {
+        const std::string config =
+            paths::native::join(paths::native::directoryPart(platform::executablePath()),
+                                std::string(layout::configFileName));
+        return std::filesystem::is_regular_file(toFsPath(config)) &&
+               layout::siteAddressFrom(text::readTextFile(config)).has_value();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 struct StartUp {
     QMainWindow& window;
     QtWindowManager& windowManager;
+    QLibrary& siteModule;
     std::unique_ptr<ApplicationShell>& shell;
 };
 
@@ -120,8 +149,8 @@ QCoro::Task<> startUp(StartUp s) {
 #ifndef _WIN32
         allowWebEngineAsRoot();
 #endif
-        home = std::make_unique<WebViewPage>(
-            q(*address),
+        home = makeSitePage(
+            s.siteModule, programFolder, q(*address),
             SiteServices{&windowManager, &platform::executablePath, systemBrowserLauncher()});
     } else {
         loadIconFont(q(paths::native::joinAll({programFolder, std::string(layout::dataFolderName),
@@ -136,13 +165,17 @@ QCoro::Task<> startUp(StartUp s) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The web view shares its GL context with the window; Qt needs to know before it starts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // A site app's web view shares its GL context with the window, and Qt must be told before it
+    // starts. Creating that shared context costs a builder start a good part of its time, so a
+    // quick look at the configuration decides; start-up proper reads it again in its place.
+    if (startsAsSiteApp())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 
     QMainWindow window;
     window.resize(1280, 720);
     QtWindowManager windowManager(window);
+    QLibrary siteModule;
     std::unique_ptr<ApplicationShell> shell;
 
     bool failed = false;
@@ -154,7 +187,7 @@ int main(int argc, char** argv) {
             failed = true;
             QCoreApplication::exit(1);
         }
-    }(StartUp{window, windowManager, shell}, failed);
+    }(StartUp{window, windowManager, siteModule, shell}, failed);
 
     const int status = failed ? 1 : app.exec();
     shell.reset();

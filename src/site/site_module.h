@@ -1,0 +1,13 @@
+#pragma once
+
+#include "site/web_view_page.h"
+
+#include <QString>
+
+// The site page lives in a module of its own, data/lib/<siteModuleFileName>, loaded only when
+// the program starts as a site app: linking the web engine into the executable would make every
+// builder start pay for loading it.
+inline constexpr char siteModuleEntry[] = "tessarine_make_site_page";
+
+// The module's entry: makes the site page for an address. The caller owns the result.
+using MakeSitePage = Screen* (*)(const QString& url, const SiteServices& services);

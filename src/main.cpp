@@ -14,6 +14,7 @@
 #include "toolkit/browser_launcher.h"
 #include "toolkit/icon_font.h"
 #include "toolkit/qt_window_manager.h"
+#include "toolkit/quit_on_signals.h"
 #include "toolkit/theme.h"
 #include "toolkit/window_setup.h"
 
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
     if (startsAsSiteApp())
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    quitOnTerminationSignals(&app);
 
     QMainWindow window;
     window.resize(1280, 720);

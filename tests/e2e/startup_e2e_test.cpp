@@ -137,3 +137,28 @@ TEST_F(StartUp, TitlesTheWindowAfterItsOwnNameInAFolderWithBlanksAndNonAsciiLett
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartUp, EndsInOrderWhenAskedToTerminate) {
+    // A logout or Ctrl+C quits the event loop, so a site app's profile reaches the disk.
+    for (const bool siteMode : {false, true}) {
+        SCOPED_TRACE(siteMode ? "site app" : "builder");
+        const QString folder = programFolder(siteMode ? "term-site" : "term-builder");
+        const QString exe = copyProgramFolder(folder, "Shop.exe");
+        if (siteMode)
+            writeFile(folder + "/app_config.txt", m_server.url("/term").toUtf8());
+        auto program = startProgram(exe, m_home, m_elsewhere);
+        ASSERT_FALSE(waitForWindow("Shop", windowTimeoutMs).isEmpty());
+        if (siteMode) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requests().contains("GET /term"); },
+                                        windowTimeoutMs));
+        }
+        program->process->terminate();
+        ASSERT_TRUE(program->process->waitForFinished(15000));
+        EXPECT_EQ(program->process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->process->exitCode(), 0);
+    }
+}
+
+} // namespace

@@ -92,11 +92,15 @@ def main():
         label, title, command = c.split("=", 2)
         specs.append((label, title, shlex.split(command)))
 
+    # An X server resets itself when its last client leaves, and refuses connections meanwhile:
+    # one connection held for the whole run keeps it up between the timed starts.
+    keeper = display.Display()
     times = {label: [] for label, _, _ in specs}
     for _ in range(args.runs):
         for label, title, cmd in specs:
             times[label].append(time_once(cmd, title, env))
 
+    keeper.close()
     floor = statistics.median(times[specs[0][0]])
     for label, _, _ in specs:
         med = statistics.median(times[label])

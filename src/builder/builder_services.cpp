@@ -5,8 +5,7 @@
 #include "platform/process.h"
 #include "platform/user_folders.h"
 
-BuilderServices BuilderServices::real()
-{
+BuilderServices BuilderServices::real() {
     BuilderServices services;
     services.executablePath = &platform::executablePath;
     services.environment = &platform::environmentVariable;

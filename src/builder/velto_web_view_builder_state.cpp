@@ -221,9 +221,10 @@ void VeltoWebViewBuilderState::createWidgets() {
     m_nameField->setValidator(m_nameFilter.get());
     m_nameField->bind(&m_record.nameController);
     items->addWidget(m_nameField);
-    const QString nameNote = QStringLiteral("⚠️ ملحوظة: لا يمكن كتابة الاسم بالعربية، يجب "
-                                            "كتابة "
-                                            "اسم إنجليزي فقط لضمان عمل النظام.");
+    const QString nameNote = QStringLiteral(
+        "⚠️ ملحوظة: لا يمكن كتابة الاسم بالعربية، يجب "
+        "كتابة "
+        "اسم إنجليزي فقط لضمان عمل النظام.");
     m_nameNote = makeNote(body, nameNote, kNameNoteRed, "nameNote");
     items->addWidget(m_nameNote);
     items->addSpacing(20);

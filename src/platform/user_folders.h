@@ -12,12 +12,13 @@ namespace platform {
 std::string localAppDataFolder(const EnvironmentLookup& env = environmentVariable);
 
 // The folder of the preference file shared by every copy of the program.
-// Windows: %APPDATA%\Veltorum\Tessarine. Linux: $XDG_CONFIG_HOME (else ~/.config)/Veltorum/Tessarine.
+// Windows: %APPDATA%\Veltorum\Tessarine. Linux: $XDG_CONFIG_HOME (else
+// ~/.config)/Veltorum/Tessarine.
 std::string preferencesFolder(const EnvironmentLookup& env = environmentVariable);
 
 // The user's desktop folder.
-// Linux: XDG_DESKTOP_DIR from $XDG_CONFIG_HOME/user-dirs.dirs (with $HOME expanded), else ~/Desktop.
-// Windows: the Desktop known folder.
+// Linux: XDG_DESKTOP_DIR from $XDG_CONFIG_HOME/user-dirs.dirs (with $HOME expanded), else
+// ~/Desktop. Windows: the Desktop known folder.
 std::string desktopFolder(const EnvironmentLookup& env = environmentVariable);
 
 } // namespace platform

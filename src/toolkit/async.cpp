@@ -5,8 +5,7 @@
 
 namespace {
 
-QCoro::Task<> guarded(QCoro::Task<> task, const char* what)
-{
+QCoro::Task<> guarded(QCoro::Task<> task, const char* what) {
     try {
         co_await std::move(task);
     } catch (const std::exception& e) {
@@ -18,8 +17,7 @@ QCoro::Task<> guarded(QCoro::Task<> task, const char* what)
 
 } // namespace
 
-void startDetached(QCoro::Task<> task, const char* what)
-{
+void startDetached(QCoro::Task<> task, const char* what) {
     // The returned task is dropped; QCoro lets it run to its end and free itself.
     guarded(std::move(task), what);
 }

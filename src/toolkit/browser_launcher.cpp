@@ -5,14 +5,12 @@
 
 namespace {
 
-QCoro::Task<bool> openWithSystem(const QString& address)
-{
+QCoro::Task<bool> openWithSystem(const QString& address) {
     co_return QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
 }
 
 } // namespace
 
-BrowserLauncher systemBrowserLauncher()
-{
+BrowserLauncher systemBrowserLauncher() {
     return &openWithSystem;
 }

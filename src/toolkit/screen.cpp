@@ -1,12 +1,9 @@
 #include "toolkit/screen.h"
 
 ScreenState::ScreenState()
-    : m_root(new QWidget)
-{
-}
+    : m_root(new QWidget) {}
 
-ScreenState::~ScreenState()
-{
+ScreenState::~ScreenState() {
     // The root normally belongs to the window by now; it is ours only when it was never shown.
     if (m_root && !m_root->parent())
         delete m_root;
@@ -14,14 +11,12 @@ ScreenState::~ScreenState()
 
 void ScreenState::initState() {}
 
-void ScreenState::setState(const std::function<void()>& change)
-{
+void ScreenState::setState(const std::function<void()>& change) {
     change();
     build();
 }
 
-QWidget* ScreenState::root() const
-{
+QWidget* ScreenState::root() const {
     return m_root;
 }
 

@@ -1,17 +1,13 @@
 #include "toolkit/text_editing_controller.h"
 
 TextEditingController::TextEditingController(QObject* parent)
-    : QObject(parent)
-{
-}
+    : QObject(parent) {}
 
-QString TextEditingController::text() const
-{
+QString TextEditingController::text() const {
     return m_text;
 }
 
-void TextEditingController::setText(const QString& text)
-{
+void TextEditingController::setText(const QString& text) {
     if (text == m_text)
         return;
     m_text = text;
@@ -21,23 +17,20 @@ void TextEditingController::setText(const QString& text)
     emit changed();
 }
 
-int TextEditingController::cursorPosition() const
-{
+int TextEditingController::cursorPosition() const {
     return m_cursor;
 }
 
-int TextEditingController::selectionStart() const
-{
+int TextEditingController::selectionStart() const {
     return m_selectionStart;
 }
 
-int TextEditingController::selectionLength() const
-{
+int TextEditingController::selectionLength() const {
     return m_selectionLength;
 }
 
-void TextEditingController::setSelection(int cursorPosition, int selectionStart, int selectionLength)
-{
+void TextEditingController::setSelection(int cursorPosition, int selectionStart,
+                                         int selectionLength) {
     m_cursor = cursorPosition;
     m_selectionStart = selectionStart;
     m_selectionLength = selectionLength;

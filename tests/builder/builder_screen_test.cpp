@@ -757,7 +757,8 @@ TEST_F(BuilderScreen, SavesScreenshotsWhenAsked) {
             m_state->record().isBuilding = true;
             m_state->record().logText =
                 QStringLiteral("• 🚀 بدء عملية البناء لـ MyShop2024...\n• 📂 تم إنشاء المجلد\n"
-                               "• ✅ تم نسخ الملفات\n• ✨ تم إنشاء الاختصار\n• ⚠️ "
+                               "• ✅ تم نسخ الملفات\n• ✨ تم إنشاء الاختصار\n• "
+                               "⚠️ "
                                "تنبيه\n"
                                "• ❌ خطأ: لا يمكن الوصول إلى الملف\n");
         });

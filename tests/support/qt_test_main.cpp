@@ -6,8 +6,7 @@
 
 #include <unistd.h>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const QByteArray platform = qgetenv("TESSARINE_TEST_QPA");
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     // The web engine's sandbox cannot start as root (CI runs as root).

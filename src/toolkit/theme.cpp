@@ -43,15 +43,15 @@ Theme lightThemeFromSeed(const QColor& seed) {
     p.setColor(QPalette::HighlightedText, onPrimary);
     p.setColor(QPalette::Link, primary);
     p.setColor(QPalette::LinkVisited, tone(seed, 30));
-    // Disabled controls: the same surfaces with muted content.
+    // Disabled controls: text and outlines muted; a filled button turns an opaque mid grey of the
+    // seed's hue, so that white content on it (a busy spinner) still shows while it is greyed.
     const QColor disabledContent = tone(seed, 10, 0.1);
     QColor muted = disabledContent;
     muted.setAlphaF(0.38);
-    QColor disabledFill = disabledContent;
-    disabledFill.setAlphaF(0.12);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    for (auto role : {QPalette::WindowText, QPalette::Text})
         p.setColor(QPalette::Disabled, role, muted);
-    p.setColor(QPalette::Disabled, QPalette::Button, disabledFill);
+    p.setColor(QPalette::Disabled, QPalette::Button, tone(seed, 62, 0.12));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(255, 255, 255, 0xE0));
     p.setColor(QPalette::Disabled, QPalette::Highlight, tone(seed, 80, 0.1));
     return {seed, p};
 }

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         const pid_t ended = waitpid(child, nullptr, WNOHANG);
         if (ended == child || (ended < 0 && errno != EINTR))
             return 0;
-        std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(2ms);
     }
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "toolkit/icon_font.h"
 
-#include <QFontDatabase>
+#include <QFile>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRawFont>
 
 namespace {
 
@@ -12,29 +14,30 @@ QString& loadedFamily() {
     return family;
 }
 
+// The same font as a raw font, for drawing single glyphs without the text machinery.
+QRawFont& loadedRawFont() {
+    static QRawFont raw;
+    return raw;
+}
+
 } // namespace
 
 bool loadIconFont(const QString& fontFile) {
-    const int id = QFontDatabase::addApplicationFont(fontFile);
-    if (id < 0)
+    // Read straight into a raw font: the icons are drawn glyph by glyph, so the font never has to
+    // be registered with the font database, whose parsing of it cost the start noticeably.
+    QFile file(fontFile);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty())
+    QRawFont raw(file.readAll(), 24, QFont::PreferNoHinting);
+    if (!raw.isValid())
         return false;
-    loadedFamily() = families.first();
+    loadedFamily() = raw.familyName();
+    loadedRawFont() = raw;
     return true;
 }
 
 QString iconFontFamily() {
     return loadedFamily();
-}
-
-QFont iconFont(int pixelSize) {
-    QFont font(loadedFamily());
-    font.setPixelSize(pixelSize);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
 }
 
 QString iconGlyph(MaterialIcon icon) {
@@ -47,11 +50,29 @@ QPixmap iconPixmap(MaterialIcon icon, int size, const QColor& color, qreal devic
     pixmap.fill(Qt::transparent);
     if (loadedFamily().isEmpty())
         return pixmap;
+    // The glyph is drawn by its index rather than as text: shaping text in this font runs its
+    // large ligature tables (every icon name is a ligature), which made drawing the handful of
+    // icons of a screen a noticeable part of the program's start.
+    QRawFont raw = loadedRawFont();
+    if (!raw.isValid())
+        return pixmap;
+    raw.setPixelSize(size);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(iconGlyph(icon));
+    if (glyphs.size() != 1 || glyphs.first() == 0)
+        return pixmap;
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    const qreal advance = advances.isEmpty() ? 0 : advances.first().x();
+    // Centred as a line of text would be: the advance box across, the ascent and descent down.
+    const QPointF baseline((size - advance) / 2,
+                           (size - (raw.ascent() + raw.descent())) / 2 + raw.ascent());
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions({QPointF(0, 0)});
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(iconFont(size));
     painter.setPen(color);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, iconGlyph(icon));
+    painter.drawGlyphRun(baseline, run);
     return pixmap;
 }
 

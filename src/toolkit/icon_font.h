@@ -22,17 +22,14 @@ enum class MaterialIcon : char16_t {
     Code = 0xe86f,
 };
 
-// Registers the icon font file with the application; start-up calls it once before any screen is
-// built. Answers false (and draws nothing later) when the file is missing or not a font.
+// Loads the icon font file; start-up calls it once before any screen is built. Answers false (and
+// draws nothing later) when the file is missing or not a font.
 bool loadIconFont(const QString& fontFile);
 
-// The family registered by loadIconFont; empty while none is loaded.
+// The family of the font loaded by loadIconFont; empty while none is loaded.
 QString iconFontFamily();
 
-// The icon font at a pixel size.
-QFont iconFont(int pixelSize);
-
-// The one-character text that shows `icon` in iconFont().
+// The one-character text of `icon` in the icon font.
 QString iconGlyph(MaterialIcon icon);
 
 // The icon drawn centred into a square of `size` logical pixels in `color`, sharp at

@@ -11,5 +11,5 @@ args=(--app-dir "$BUILD_DIR/app" --runs "$RUNS")
 if [ -n "${DISPLAY:-}" ]; then
   /usr/bin/python3 bench/site_bench.py "${args[@]}"
 else
-  xvfb-run -a -s "-screen 0 1440x900x24" /usr/bin/python3 bench/site_bench.py "${args[@]}"
+  xvfb-run -a -s "-screen 0 1440x900x24 -noreset" /usr/bin/python3 bench/site_bench.py "${args[@]}"
 fi

@@ -16,5 +16,5 @@ args=(--runs "$RUNS" --home "$work/home"
 if [ -n "${DISPLAY:-}" ]; then
   /usr/bin/python3 bench/harness.py "${args[@]}"
 else
-  xvfb-run -a -s "-screen 0 1440x900x24" /usr/bin/python3 bench/harness.py "${args[@]}"
+  xvfb-run -a -s "-screen 0 1440x900x24 -noreset" /usr/bin/python3 bench/harness.py "${args[@]}"
 fi

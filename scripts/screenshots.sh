@@ -24,7 +24,7 @@ shoot() { # <isDark> <output>
   printf '{"tessarine.isDark": %s}\n' "$1" >"$scratch/config/Veltorum/Tessarine/preferences.json"
   HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
   LOCALAPPDATA="$scratch/data" \
-    xvfb-run -a -s "-screen 0 1440x900x24" bash -c '
+    xvfb-run -a -s "-screen 0 1440x900x24 -noreset" bash -c '
       "$1" & pid=$!
       sleep "${SCREENSHOT_DELAY:-4}"
       import -window root "$2"

@@ -13,7 +13,7 @@ fi
 
 mkdir -p screenshots
 SHOT="$PWD/screenshots/builder.png"
-xvfb-run -a -s "-screen 0 1440x900x24" bash -c '
+xvfb-run -a -s "-screen 0 1440x900x24 -noreset" bash -c '
   "$1" & pid=$!
   sleep 4
   import -window root "$2"

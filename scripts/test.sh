@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-xvfb-run -a -s "-screen 0 1440x900x24" ctest --test-dir build --output-on-failure --timeout 300
+# -noreset: the tests start and end programs on the display one after another; without it the
+# server resets whenever its last client leaves and turns the next one away meanwhile.
+xvfb-run -a -s "-screen 0 1440x900x24 -noreset" ctest --test-dir build --output-on-failure --timeout 300
 if [ -x scripts/test-windows-core.sh ]; then
   scripts/test-windows-core.sh
 fi

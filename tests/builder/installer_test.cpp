@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -439,14 +438,7 @@ void typeInto(QLineEdit* edit, const QString& text) {
 }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return QTest::qWaitFor(done, timeoutMs);
 }
 
 TEST_F(InstallerTest, ThroughTheBuilderScreen) {

@@ -59,16 +59,9 @@ QCoro::Task<std::optional<std::string>> readConfiguration(std::string path) {
     try {
         auto read = [path] { return text::readTextFile(path); };
         co_return co_await QtConcurrent::run(read);
-    } catch (const QUnhandledException& e) {
-        try {
-            if (e.exception())
-                std::rethrow_exception(e.exception());
-            throw;
-        } catch (const std::exception& inner) {
-            std::fprintf(stderr, "Ignoring %s: %s\n", path.c_str(), inner.what());
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Ignoring %s: %s\n", path.c_str(), e.what());
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "Ignoring %s: %s\n", path.c_str(),
+                     describeFailure(std::current_exception()).c_str());
     }
     co_return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "app/shortcut_script.h"
 #include "app/text.h"
 #include "platform/user_folders.h"
+#include "toolkit/async.h"
 
 #include <QUnhandledException>
 #include <QtConcurrent/QtConcurrentRun>
@@ -42,11 +43,9 @@ std::string reason(const std::error_code& error) {
 // The text after the log line's prefix: what failed and where, in the failed operation's words.
 std::string describe(const std::exception_ptr& failure) {
     try {
-        std::rethrow_exception(failure);
-    } catch (const QUnhandledException& e) {
         // A failure inside a waited step arrives wrapped by the thread pool.
-        if (e.exception())
-            return describe(e.exception());
+        std::rethrow_exception(unwrapFailure(failure));
+    } catch (const QUnhandledException&) {
         return "An operation failed without saying why.";
     } catch (const fs::filesystem_error& e) {
         std::string text = reason(e.code());

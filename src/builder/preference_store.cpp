@@ -2,8 +2,8 @@
 
 #include "app/error.h"
 #include "app/preference_file.h"
+#include "toolkit/async.h"
 
-#include <QException>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -34,10 +34,6 @@ struct OpeningAwaiter {
             std::rethrow_exception(opening->failure);
     }
 };
-
-std::exception_ptr unwrapped(const QUnhandledException& e) {
-    return e.exception() ? e.exception() : std::current_exception();
-}
 
 } // namespace
 
@@ -72,10 +68,8 @@ QCoro::Task<> PreferenceStore::Shared::read(std::shared_ptr<Shared> shared,
         });
     try {
         co_await reading;
-    } catch (const QUnhandledException& e) {
-        opening->failure = unwrapped(e);
     } catch (...) {
-        opening->failure = std::current_exception();
+        opening->failure = unwrapFailure(std::current_exception());
     }
     if (!shared->alive)
         co_return; // the store is gone, and with it whoever waited on it

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Tessarine needs.
-# Non-interactive and idempotent: when everything is present it returns in well under a second.
+# Non-interactive and idempotent: when everything is present it returns in about a second.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,22 +15,30 @@ PACKAGES=(
   xdg-utils
   # end-to-end tests and benchmarks find and time windows on the virtual display
   xdotool x11-utils python3-xlib
-  # Windows core: cross compiler and Wine to run its tests
-  g++-mingw-w64-x86-64-posix wine wine64
 )
+# Windows core: the cross compiler and Wine to run its tests, without Wine's desktop extras.
+LEAN_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
+missing() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+mapfile -t missing_full < <(missing "${PACKAGES[@]}")
+mapfile -t missing_lean < <(missing "${LEAN_PACKAGES[@]}")
 
-if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}"
+if ((${#missing_full[@]} + ${#missing_lean[@]})); then
+  echo "setup: installing ${missing_full[*]} ${missing_lean[*]}"
   SUDO=""
   if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # The program's own packages come with what Debian recommends beside them (the GL drivers,
+  # platform plugins and fonts the tests were run with).
+  if ((${#missing_full[@]})); then
+    $SUDO apt-get install -y -qq "${missing_full[@]}" >/dev/null
+  fi
+  if ((${#missing_lean[@]})); then
+    $SUDO apt-get install -y -qq --no-install-recommends "${missing_lean[@]}" >/dev/null
+  fi
 fi

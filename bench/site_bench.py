@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Site-mode benchmark: cold start to the first finished load, and peak memory.
 
-Runs an installed site app (a copy of Tessarine.exe renamed Shop.exe with an app_config.txt) and
-`chromium --app=<same page>` alternately against the same small page served on 127.0.0.1, each
-with a fresh profile every run, and reports medians and the ratio app/chromium.
+Runs an installed site app (a copy of Tessarine.exe renamed Shop.exe with an app_config.txt), a
+bare Qt WebEngine view (bench_bare_web_view: the engine's floor, nothing of the program around it)
+and `chromium --app=<same page>` alternately against the same small page served on 127.0.0.1, each
+with a fresh profile every run, and reports medians and the ratios app/floor and app/chromium.
 
 - start: process start until the page's load event has fired (the page then asks the server for
   /loaded, and the server notes the time); split into "to first request" (engine start-up until the
@@ -11,7 +12,7 @@ with a fresh profile every run, and reports medians and the ratio app/chromium.
 - memory: the peak, while starting and 1.5 s after the load, of the sum over the whole process
   tree (every process of the started program's session) of PSS and of RSS.
 
-    site_bench.py --app-dir build/app --runs 7 [--chromium /usr/bin/chromium]
+    site_bench.py --app-dir build/app --bare build/bench/bench_bare_web_view --runs 7 [--chromium /usr/bin/chromium]
 
 Needs DISPLAY (run it under xvfb-run; bench/site_bench.sh does).
 """
@@ -134,6 +135,7 @@ def run_once(cmd, env, server, timeout=60.0, settle=1.5):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--app-dir", required=True, help="the built program folder (Tessarine.exe, data/)")
+    ap.add_argument("--bare", required=True, help="the bare web view floor program")
     ap.add_argument("--runs", type=int, default=7)
     ap.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
     args = ap.parse_args()
@@ -160,10 +162,12 @@ def main():
             env.pop("QT_QPA_PLATFORM", None)
             return home, env
 
-        results = {"app": [], "chromium": []}
+        results = {"app": [], "floor": [], "chromium": []}
         for i in range(args.runs):
             home, env = fresh_home(f"app-{i}")
             results["app"].append(run_once([os.path.join(app, "Shop.exe")], env, server))
+            home, env = fresh_home(f"floor-{i}")
+            results["floor"].append(run_once([args.bare, server.url], env, server))
             home, env = fresh_home(f"chromium-{i}")
             cmd = [args.chromium, f"--app={server.url}", f"--user-data-dir={home}/chromium-profile",
                    "--no-first-run", "--no-default-browser-check", "--password-store=basic"]
@@ -176,9 +180,12 @@ def main():
 
         print(f"{args.runs} alternating runs, medians (fresh profile every run)")
         print(f"{'':10} {'start s':>9} {'to request':>11} {'req→load':>9} {'peak PSS MiB':>13} {'peak RSS MiB':>13}")
-        for label in ("app", "chromium"):
+        for label in ("app", "floor", "chromium"):
             print(f"{label:10} {med(label, 'start'):9.3f} {med(label, 'to_request'):11.3f} "
                   f"{med(label, 'request_to_load'):9.3f} {med(label, 'pss'):13.1f} {med(label, 'rss'):13.1f}")
+        print(f"ratio app/floor: start {med('app', 'start') / med('floor', 'start'):.2f} (goal <= 1.05), "
+              f"memory PSS {med('app', 'pss') / med('floor', 'pss'):.2f}, "
+              f"RSS {med('app', 'rss') / med('floor', 'rss'):.2f} (goal <= 1.05)")
         print(f"ratio app/chromium: start {med('app', 'start') / med('chromium', 'start'):.2f} (goal <= 0.80), "
               f"memory PSS {med('app', 'pss') / med('chromium', 'pss'):.2f}, "
               f"RSS {med('app', 'rss') / med('chromium', 'rss'):.2f} (goal <= 1.00)")

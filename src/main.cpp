@@ -4,7 +4,6 @@
 #include "app/error.h"
 #include "app/fs_path.h"
 #include "app/install_layout.h"
-#include "app/paths.h"
 #include "app/text.h"
 #include "builder/velto_web_view_builder.h"
 #include "platform/executable_path.h"
@@ -23,7 +22,6 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMainWindow>
-#include <QtConcurrent>
 
 #include <cstdio>
 #include <filesystem>
@@ -50,15 +48,15 @@ bool fileExists(const QString& path) {
 // cannot be read (locked, unreadable, not UTF-8) is reported on stderr and treated as absent, so
 // the builder still comes up and the file is left as it is.
 QCoro::Task<std::optional<std::string>> readConfiguration(std::string path) {
-    // The work is named before it is awaited: GCC 12 destroys a capturing lambda that is a
-    // temporary of a co_await expression twice.
-    auto isFile = [path] { return std::filesystem::is_regular_file(toFsPath(path)); };
-    const bool exists = co_await QtConcurrent::run(isFile);
+    const auto isFile =
+        onWorker([path] { return std::filesystem::is_regular_file(toFsPath(path)); });
+    const bool exists = co_await isFile;
     if (!exists)
         co_return std::nullopt;
     try {
-        auto read = [path] { return text::readTextFile(path); };
-        co_return co_await QtConcurrent::run(read);
+        const auto read = onWorker([path] { return text::readTextFile(path); });
+        co_await read;
+        co_return read.result();
     } catch (const std::exception&) {
         std::fprintf(stderr, "Ignoring %s: %s\n", path.c_str(),
                      describeFailure(std::current_exception()).c_str());
@@ -78,10 +76,9 @@ void allowWebEngineAsRoot() {
 #endif
 
 // Loads the site page module from the program folder's data/lib/ and makes the page with it.
-std::unique_ptr<Screen> makeSitePage(QLibrary& module, const std::string& programFolder,
+std::unique_ptr<Screen> makeSitePage(QLibrary& module, const layout::ProgramFolder& programFolder,
                                      const QString& address, const SiteServices& services) {
-    module.setFileName(q(paths::native::joinAll(
-        {programFolder, std::string(layout::dataFolderName), "lib", TESSARINE_SITE_MODULE_FILE})));
+    module.setFileName(q(programFolder.siteModuleFile(TESSARINE_SITE_MODULE_FILE)));
     module.setLoadHints(QLibrary::PreventUnloadHint);
     const auto make = reinterpret_cast<MakeSitePage>(module.resolve(siteModuleEntry));
     if (!make)
@@ -93,9 +90,7 @@ std::unique_ptr<Screen> makeSitePage(QLibrary& module, const std::string& progra
 // starts. Any doubt answers no: the builder needs none of them.
 bool startsAsSiteApp() {
     try {
-        const std::string config =
-            paths::native::join(paths::native::directoryPart(platform::executablePath()),
-                                std::string(layout::configFileName));
+        const std::string config = layout::ProgramFolder(platform::executablePath()).configFile();
         return std::filesystem::is_regular_file(toFsPath(config)) &&
                layout::siteAddressFrom(text::readTextFile(config)).has_value();
     } catch (const std::exception&) {
@@ -113,13 +108,10 @@ struct StartUp {
 QCoro::Task<> startUp(StartUp s) {
     co_await s.windowManager.ensureInitialized();
 
-    const std::string executable = platform::executablePath();
-    const std::string programFolder = paths::native::directoryPart(executable);
-    const QString title = q(paths::native::baseNameWithoutExtension(executable));
-    const std::string configPath =
-        paths::native::join(programFolder, std::string(layout::configFileName));
-    const QString iconPath =
-        q(paths::native::join(programFolder, std::string(layout::windowIconFileName)));
+    const layout::ProgramFolder programFolder(platform::executablePath());
+    const QString title = q(programFolder.title());
+    const std::string configPath = programFolder.configFile();
+    const QString iconPath = q(programFolder.windowIconFile());
 
     // Each copy is its own app to the desktop: its dock entry and launcher match its name.
     QGuiApplication::setDesktopFileName(title);
@@ -143,12 +135,14 @@ QCoro::Task<> startUp(StartUp s) {
 #ifndef _WIN32
         allowWebEngineAsRoot();
 #endif
+        const WindowTitleSetter setWindowTitle = [&windowManager](const QString& windowTitle) {
+            return windowManager.setTitle(windowTitle);
+        };
         home = makeSitePage(
             s.siteModule, programFolder, q(*address),
-            SiteServices{&windowManager, &platform::executablePath, systemBrowserLauncher()});
+            SiteServices{setWindowTitle, &platform::executablePath, systemBrowserLauncher()});
     } else {
-        loadIconFont(q(paths::native::joinAll({programFolder, std::string(layout::dataFolderName),
-                                               "fonts", "MaterialIcons-Regular.ttf"})));
+        loadIconFont(q(programFolder.iconFontFile()));
         home = std::make_unique<VeltoWebViewBuilder>();
     }
 

@@ -1,10 +1,60 @@
 #include "app/install_layout.h"
 
+#include "app/paths.h"
 #include "app/text.h"
 
 #include <array>
+#include <vector>
 
 namespace layout {
+
+ProgramFolder::ProgramFolder(const std::string& executablePath)
+    : m_path(paths::native::directoryPart(executablePath))
+    , m_title(paths::native::baseNameWithoutExtension(executablePath)) {}
+
+const std::string& ProgramFolder::path() const {
+    return m_path;
+}
+
+const std::string& ProgramFolder::title() const {
+    return m_title;
+}
+
+std::string ProgramFolder::configFile() const {
+    return paths::native::join(m_path, std::string(configFileName));
+}
+
+std::string ProgramFolder::windowIconFile() const {
+    return paths::native::join(m_path, std::string(windowIconFileName));
+}
+
+std::string ProgramFolder::dataFolder() const {
+    return paths::native::join(m_path, std::string(dataFolderName));
+}
+
+std::string ProgramFolder::siteModuleFile(std::string_view moduleFileName) const {
+    return paths::native::joinAll(
+        {dataFolder(), std::string(siteModuleFolderName), std::string(moduleFileName)});
+}
+
+std::string ProgramFolder::iconFontFile() const {
+    return paths::native::joinAll(
+        {dataFolder(), std::string(fontsFolderName), std::string(iconFontFileName)});
+}
+
+std::string ProgramFolder::assetPath(std::string_view assetName) const {
+    std::vector<std::string> parts{dataFolder()};
+    std::size_t start = 0;
+    while (start <= assetName.size()) {
+        std::size_t end = assetName.find('/', start);
+        if (end == std::string_view::npos)
+            end = assetName.size();
+        if (end > start)
+            parts.emplace_back(assetName.substr(start, end - start));
+        start = end + 1;
+    }
+    return paths::native::joinAll(parts);
+}
 
 std::string installFolder(const std::string& localAppData, const std::string& name,
                           char separator) {

@@ -14,6 +14,38 @@ inline constexpr std::string_view dataFolderName = "data";
 inline constexpr std::string_view appsFolderName = "VeltoApps";
 inline constexpr std::string_view windowIconFileName = "veltorum_tessarine.ico";
 inline constexpr std::string_view executableSuffix = ".exe";
+inline constexpr std::string_view siteModuleFolderName = "lib";
+inline constexpr std::string_view fontsFolderName = "fonts";
+inline constexpr std::string_view iconFontFileName = "MaterialIcons-Regular.ttf";
+
+// The folder of the running program, and every place in it that start-up, the site page, the
+// about panel and the installer look for: all of them are found beside the executable, whatever
+// the current working folder, so that a copied folder runs as it is. Paths follow the host's path
+// rules (paths::native).
+class ProgramFolder final {
+public:
+    // `executablePath` is the resolved full path of the running executable.
+    explicit ProgramFolder(const std::string& executablePath);
+
+    // The directory part of the executable's path: for an executable at a drive root, the root.
+    const std::string& path() const;
+    // The executable's base name without its extension: the window title, and the name of the
+    // app's own desktop entry and web profile.
+    const std::string& title() const;
+    std::string configFile() const;     // app_config.txt
+    std::string windowIconFile() const; // veltorum_tessarine.ico, used when present
+    std::string dataFolder() const;     // data, copied whole by an installation
+    // The site page module in data/lib/; its file name is fixed when the program is built.
+    std::string siteModuleFile(std::string_view moduleFileName) const;
+    std::string iconFontFile() const; // data/fonts/MaterialIcons-Regular.ttf
+    // An asset by its name inside the data folder, parts divided by '/': "assets/offline.html" is
+    // data/assets/offline.html.
+    std::string assetPath(std::string_view assetName) const;
+
+private:
+    std::string m_path;
+    std::string m_title;
+};
 
 // The install folder of an application, as plain text: the local application-data folder, the
 // separator, "VeltoApps", the separator, the name. No path logic is applied.

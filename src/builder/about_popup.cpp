@@ -1,11 +1,11 @@
 #include "builder/about_popup.h"
 
+#include "app/install_layout.h"
 #include "builder/about_colours.h"
 #include "builder/about_panel_widget.h"
+#include "platform/executable_path.h"
 
 #include <QBitmap>
-#include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -21,7 +21,8 @@ constexpr int verticalPadding = 8;
 } // namespace
 
 QString AboutPopup::defaultAssetFolder() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets"));
+    return QString::fromStdString(
+        layout::ProgramFolder(platform::executablePath()).assetPath("assets"));
 }
 
 AboutPopup::AboutPopup(bool isDark, std::function<void()> visitSite, const QString& assetFolder,

@@ -181,7 +181,8 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
                                  const std::string& iconPath) {
     const std::string executable = m_services.executablePath();
     const std::string executableName = paths::native::baseName(executable);
-    const std::string programFolder = paths::native::directoryPart(executable);
+    const layout::ProgramFolder program(executable);
+    const std::string programFolder = program.path();
     const std::string installFolder = layout::installFolder(
         platform::localAppDataFolder(m_services.environment), name, paths::native::separator);
     const std::string iconTarget =
@@ -206,8 +207,7 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
     co_await configWritten;
 
     // The one step that holds the screen: the data folder is copied in place.
-    const std::string dataFolder =
-        paths::native::join(programFolder, std::string(layout::dataFolderName));
+    const std::string dataFolder = program.dataFolder();
     if (isFolder(dataFolder))
         _copyDir(dataFolder,
                  paths::native::join(installFolder, std::string(layout::dataFolderName)));

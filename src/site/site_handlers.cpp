@@ -1,6 +1,6 @@
 #include "site/site_handlers.h"
 
-#include "app/paths.h"
+#include "app/install_layout.h"
 
 #include <cstdio>
 #include <exception>
@@ -42,11 +42,11 @@ QCoro::Task<> SiteHandlers::onLoadStop(WebViewController& webView, LoadStopRepor
     try {
         if (!services.executablePath)
             throw std::runtime_error("the executable's path is not available");
-        if (!services.windowManager)
+        if (!services.setWindowTitle)
             throw std::runtime_error("no window manager");
-        const std::string title =
-            paths::native::baseNameWithoutExtension(services.executablePath());
-        co_await services.windowManager->setTitle(QString::fromStdString(title));
+        const QString title =
+            QString::fromStdString(layout::ProgramFolder(services.executablePath()).title());
+        co_await services.setWindowTitle(title);
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
     } catch (...) {

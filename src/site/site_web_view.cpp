@@ -1,6 +1,6 @@
 #include "site/site_web_view.h"
 
-#include "app/paths.h"
+#include "app/install_layout.h"
 #include "site/download_saver.h"
 #include "site/permission_prompt.h"
 #include "site/site_handlers.h"
@@ -26,7 +26,7 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     : QWidget(parent)
     , m_zoomEnabled(settings.supportZoom && settings.builtInZoomControls) {
     const QString title =
-        QString::fromStdString(paths::native::baseNameWithoutExtension(services.executablePath()));
+        QString::fromStdString(layout::ProgramFolder(services.executablePath()).title());
     m_profile = siteprofile::create(title, settings);
     new DownloadSaver(m_profile);
 

@@ -1,7 +1,7 @@
 #include "site/web_engine_bridge.h"
 
 #include "app/error.h"
-#include "app/paths.h"
+#include "app/install_layout.h"
 #include "toolkit/async.h"
 
 #include <QCoroFuture>
@@ -99,8 +99,6 @@ bool WebEngineBridge::isAssetPage(const QUrl& url, const QString& assetName) con
 QString WebEngineBridge::assetPath(const QString& assetName) const {
     if (!m_executablePath)
         throw std::runtime_error("the executable's path is not available");
-    std::vector<std::string> parts{paths::native::directoryPart(m_executablePath()), "data"};
-    for (const QString& part : assetName.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        parts.push_back(part.toStdString());
-    return QString::fromStdString(paths::native::joinAll(parts));
+    return QString::fromStdString(
+        layout::ProgramFolder(m_executablePath()).assetPath(assetName.toStdString()));
 }

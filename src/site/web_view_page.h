@@ -2,17 +2,20 @@
 
 #include "toolkit/browser_launcher.h"
 #include "toolkit/screen.h"
-#include "toolkit/window_manager.h"
 
+#include <QCoroTask>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+// Sets the native window's title; completes when it is set, or fails with a description.
+using WindowTitleSetter = std::function<QCoro::Task<>(const QString& title)>;
+
 // What the site page reaches outside itself; the real parts by default, a test's own otherwise.
 struct SiteServices {
-    WindowManager* windowManager = nullptr; // sets the window title after each load
+    WindowTitleSetter setWindowTitle; // after each load
     std::function<std::string()> executablePath;
     BrowserLauncher openUrl;
 };

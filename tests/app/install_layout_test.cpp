@@ -1,6 +1,7 @@
 #include "app/install_layout.h"
 
 #include "app/fs_path.h"
+#include "app/paths.h"
 #include "app/support/temp_folder.h"
 #include "app/text.h"
 
@@ -21,6 +22,86 @@ TEST(InstallFolder, IsPlainTextConcatenation) {
     // No path logic: a trailing separator is kept and an empty base stays empty.
     EXPECT_EQ(layout::installFolder(R"(C:\Local\)", "A", '\\'), R"(C:\Local\\VeltoApps\A)");
     EXPECT_EQ(layout::installFolder("", "A", '\\'), R"(\VeltoApps\A)");
+}
+
+// Everything is found beside the executable, by the host's path rules: the Windows table runs in
+// the Windows build (under Wine here), the POSIX one on Linux.
+TEST(ProgramFolder, EveryPlaceIsFormedFromTheExecutablesPath) {
+    struct Case {
+        std::string executable;
+        std::string folder;
+        std::string title;
+        std::string configFile;
+        std::string windowIconFile;
+        std::string dataFolder;
+        std::string siteModuleFile;
+        std::string iconFontFile;
+        std::string offlinePage;
+    };
+#ifdef _WIN32
+    const std::vector<Case> cases = {
+        {R"(C:\Users\u\AppData\Local\VeltoApps\Shop\Shop.exe)",
+         R"(C:\Users\u\AppData\Local\VeltoApps\Shop)", "Shop",
+         R"(C:\Users\u\AppData\Local\VeltoApps\Shop\app_config.txt)",
+         R"(C:\Users\u\AppData\Local\VeltoApps\Shop\veltorum_tessarine.ico)",
+         R"(C:\Users\u\AppData\Local\VeltoApps\Shop\data)",
+         R"(C:\Users\u\AppData\Local\VeltoApps\Shop\data\lib\site.dll)",
+         R"(C:\Users\u\AppData\Local\VeltoApps\Shop\data\fonts\MaterialIcons-Regular.ttf)",
+         R"(C:\Users\u\AppData\Local\VeltoApps\Shop\data\assets\offline.html)"},
+        // At a drive root the folder is the root itself, followed by one separator only.
+        {R"(D:\Shop.exe)", R"(D:\)", "Shop", R"(D:\app_config.txt)", R"(D:\veltorum_tessarine.ico)",
+         R"(D:\data)", R"(D:\data\lib\site.dll)", R"(D:\data\fonts\MaterialIcons-Regular.ttf)",
+         R"(D:\data\assets\offline.html)"},
+        {R"(\\server\share\My.Tool.exe)", R"(\\server\share)", "My.Tool",
+         R"(\\server\share\app_config.txt)", R"(\\server\share\veltorum_tessarine.ico)",
+         R"(\\server\share\data)", R"(\\server\share\data\lib\site.dll)",
+         R"(\\server\share\data\fonts\MaterialIcons-Regular.ttf)",
+         R"(\\server\share\data\assets\offline.html)"},
+    };
+    const std::string moduleFile = "site.dll";
+#else
+    const std::vector<Case> cases = {
+        {"/opt/Shop/Shop.exe", "/opt/Shop", "Shop", "/opt/Shop/app_config.txt",
+         "/opt/Shop/veltorum_tessarine.ico", "/opt/Shop/data", "/opt/Shop/data/lib/libsite.so",
+         "/opt/Shop/data/fonts/MaterialIcons-Regular.ttf", "/opt/Shop/data/assets/offline.html"},
+        {"/Shop.exe", "/", "Shop", "/app_config.txt", "/veltorum_tessarine.ico", "/data",
+         "/data/lib/libsite.so", "/data/fonts/MaterialIcons-Regular.ttf",
+         "/data/assets/offline.html"},
+        // Only the last extension goes from the title; a name without one stays whole.
+        {"/opt/My.Store/My.Store.exe", "/opt/My.Store", "My.Store", "/opt/My.Store/app_config.txt",
+         "/opt/My.Store/veltorum_tessarine.ico", "/opt/My.Store/data",
+         "/opt/My.Store/data/lib/libsite.so", "/opt/My.Store/data/fonts/MaterialIcons-Regular.ttf",
+         "/opt/My.Store/data/assets/offline.html"},
+        {"/usr/local/bin/shop", "/usr/local/bin", "shop", "/usr/local/bin/app_config.txt",
+         "/usr/local/bin/veltorum_tessarine.ico", "/usr/local/bin/data",
+         "/usr/local/bin/data/lib/libsite.so",
+         "/usr/local/bin/data/fonts/MaterialIcons-Regular.ttf",
+         "/usr/local/bin/data/assets/offline.html"},
+    };
+    const std::string moduleFile = "libsite.so";
+#endif
+    for (const Case& c : cases) {
+        const layout::ProgramFolder folder(c.executable);
+        EXPECT_EQ(folder.path(), c.folder) << c.executable;
+        EXPECT_EQ(folder.title(), c.title) << c.executable;
+        EXPECT_EQ(folder.configFile(), c.configFile) << c.executable;
+        EXPECT_EQ(folder.windowIconFile(), c.windowIconFile) << c.executable;
+        EXPECT_EQ(folder.dataFolder(), c.dataFolder) << c.executable;
+        EXPECT_EQ(folder.siteModuleFile(moduleFile), c.siteModuleFile) << c.executable;
+        EXPECT_EQ(folder.iconFontFile(), c.iconFontFile) << c.executable;
+        EXPECT_EQ(folder.assetPath("assets/offline.html"), c.offlinePage) << c.executable;
+    }
+}
+
+TEST(ProgramFolder, AnAssetNeverLeavesTheDataFolder) {
+    // Empty parts of an asset name are skipped: a leading or doubled '/' does not make it a path
+    // from the file system's root.
+    const layout::ProgramFolder folder(paths::native::joinAll({"opt", "Shop", "Shop.exe"}));
+    const std::string offline =
+        paths::native::joinAll({"opt", "Shop", "data", "assets", "offline.html"});
+    for (const std::string name : {"assets/offline.html", "/assets/offline.html",
+                                   "assets//offline.html", "assets/offline.html/"})
+        EXPECT_EQ(folder.assetPath(name), offline) << name;
 }
 
 TEST(SiteAddress, ChoiceFromConfigurationContent) {

@@ -46,7 +46,7 @@ struct Browsing : ::testing::Test {
         report.headers = {{"Content-Disposition", "attachment; filename=\"report.txt\""}};
         server.route("/report", report);
         site.start(server.url("/"));
-        ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
         site.state()->root()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(site.state()->root()));
     }
@@ -103,7 +103,7 @@ TEST_F(Browsing, DownloadsGoToTheDownloadsFolderUnderANewNameAndThePageStays) {
     EXPECT_EQ(content("report.txt"), "old");
     QTest::qWait(500);
     EXPECT_EQ(site.page()->url(), server.url("/")); // no offline page for a download
-    EXPECT_EQ(site.windowManager.titles.size(), 1);
+    EXPECT_EQ(site.titles.size(), 1);
 }
 
 TEST_F(Browsing, PageElementsGoFullScreenWithTheWindowAndEscapeLeaves) {
@@ -121,10 +121,9 @@ TEST_F(Browsing, PageElementsGoFullScreenWithTheWindowAndEscapeLeaves) {
 TEST_F(Browsing, KeysReloadGoBackAndForwardAndZoom) {
     QTest::keyClick(renderWidget(), Qt::Key_F5);
     ASSERT_TRUE(waitUntil([&] { return server.count("/") == 2; }));
-    ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 2; }));
     QTest::keyClick(renderWidget(), Qt::Key_R, Qt::ControlModifier);
-    ASSERT_TRUE(
-        waitUntil([&] { return server.count("/") == 3 && site.windowManager.titles.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return server.count("/") == 3 && site.titles.size() == 3; }));
 
     site.click("#next");
     ASSERT_TRUE(waitUntil([&] { return site.page()->url().path() == "/next"; }));

@@ -1,6 +1,5 @@
-// The site page's handlers against a fake web view controller, window manager and launcher.
+// The site page's handlers against a fake web view controller, title setter and launcher.
 #include "site/site_handlers.h"
-#include "site/support/fake_window_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +11,8 @@ const QUrl offlinePage = QUrl::fromLocalFile(QStringLiteral("/opt/Shop/data/asse
 
 class FakeController final : public WebViewController {
 public:
-    explicit FakeController(const FakeWindowManager& windowManager)
-        : m_windowManager(windowManager) {}
+    explicit FakeController(const QStringList& titles)
+        : m_titles(titles) {}
 
     QStringList scripts;
     qsizetype titlesWhenScriptRan = -1;
@@ -21,7 +20,7 @@ public:
     bool scriptFails = false;
 
     QCoro::Task<> evaluateJavascript(QString source) override {
-        titlesWhenScriptRan = m_windowManager.titles.size();
+        titlesWhenScriptRan = m_titles.size();
         if (scriptFails)
             throw std::runtime_error("the page is gone");
         scripts.append(source);
@@ -39,8 +38,15 @@ public:
     }
 
 private:
-    const FakeWindowManager& m_windowManager;
+    const QStringList& m_titles;
 };
+
+QCoro::Task<> recordTitle(QStringList* titles, QString failure, QString title) {
+    if (!failure.isEmpty())
+        throw std::runtime_error(failure.toStdString());
+    titles->append(title);
+    co_return;
+}
 
 QCoro::Task<bool> recordLaunch(QStringList* launched, bool answer, bool throws, QString address) {
     if (throws)
@@ -61,8 +67,9 @@ template <typename T> QCoro::Task<std::string> failureOf(QCoro::Task<T> task) {
 }
 
 struct HandlersTest : ::testing::Test {
-    FakeWindowManager windowManager;
-    FakeController controller{windowManager};
+    QStringList titles;
+    QString titleFailure; // every title request fails with it while it is not empty
+    FakeController controller{titles};
     QStringList launched;
     bool launcherAnswer = true;
     bool launcherThrows = false;
@@ -71,7 +78,9 @@ struct HandlersTest : ::testing::Test {
 
     SiteHandlers handlers() {
         SiteServices services;
-        services.windowManager = &windowManager;
+        services.setWindowTitle = [this](const QString& title) {
+            return recordTitle(&titles, titleFailure, title);
+        };
         services.executablePath = [this] {
             if (executable.empty())
                 throw std::runtime_error("the executable's path cannot be told");
@@ -102,12 +111,12 @@ TEST_F(HandlersTest, LoadStopFocusesTheDocumentThenTitlesTheWindowWithTheExecuta
         {"/usr/local/bin/shop", "shop"},
     };
     for (const auto& [path, title] : cases) {
-        windowManager.titles.clear();
+        titles.clear();
         executable = path;
         SiteHandlers h = handlers();
         QCoro::waitFor(
             h.onLoadStop(controller, LoadStopReport{QUrl("https://shop.example/other")}));
-        EXPECT_EQ(windowManager.titles, QStringList{title}) << path;
+        EXPECT_EQ(titles, QStringList{title}) << path;
     }
     EXPECT_EQ(controller.scripts, QStringList(3, QStringLiteral("window.focus();")));
     EXPECT_EQ(controller.titlesWhenScriptRan, 0); // the script ran before the title was set
@@ -115,7 +124,7 @@ TEST_F(HandlersTest, LoadStopFocusesTheDocumentThenTitlesTheWindowWithTheExecuta
 
 TEST_F(HandlersTest, TitleFailuresAreOneConsoleLineEachAndEverythingGoesOn) {
     SiteHandlers h = handlers();
-    windowManager.failure = QStringLiteral("the window is gone\nreally");
+    titleFailure = QStringLiteral("the window is gone\nreally");
     testing::internal::CaptureStderr();
     QCoro::waitFor(h.onLoadStop(controller, LoadStopReport{}));
     QCoro::waitFor(h.onLoadStop(controller, LoadStopReport{}));
@@ -127,12 +136,12 @@ TEST_F(HandlersTest, TitleFailuresAreOneConsoleLineEachAndEverythingGoesOn) {
     EXPECT_EQ(consoleLines(err, "Window Manager Error: the executable's path cannot be told\n"), 1)
         << err;
     EXPECT_EQ(consoleLines(err, "Window Manager Error: "), 3) << err;
-    EXPECT_TRUE(windowManager.titles.isEmpty());
+    EXPECT_TRUE(titles.isEmpty());
 
-    windowManager.failure.clear();
+    titleFailure.clear();
     executable = "/opt/Shop/Shop.exe";
     QCoro::waitFor(h.onLoadStop(controller, LoadStopReport{}));
-    EXPECT_EQ(windowManager.titles, QStringList{"Shop"}); // a later load tries again
+    EXPECT_EQ(titles, QStringList{"Shop"}); // a later load tries again
 }
 
 TEST_F(HandlersTest, AFailingScriptEvaluationIsNotCaughtAndTheTitleIsNotSet) {
@@ -142,7 +151,7 @@ TEST_F(HandlersTest, AFailingScriptEvaluationIsNotCaughtAndTheTitleIsNotSet) {
     EXPECT_EQ(QCoro::waitFor(failureOf(h.onLoadStop(controller, LoadStopReport{}))),
               "the page is gone");
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(windowManager.titles.isEmpty());
+    EXPECT_TRUE(titles.isEmpty());
     EXPECT_EQ(consoleLines(err, "Window Manager Error: "), 0);
 }
 
@@ -174,7 +183,7 @@ TEST_F(HandlersTest, OnlyAFailedMainDocumentIsReplacedByTheOfflinePage) {
             EXPECT_TRUE(controller.assetLoads.isEmpty()) << c.name;
         }
     }
-    EXPECT_TRUE(windowManager.titles.isEmpty()); // the title follows the offline page's own load
+    EXPECT_TRUE(titles.isEmpty()); // the title follows the offline page's own load
 }
 
 TEST_F(HandlersTest, AFailingOfflinePageIsNotLoadedAgain) {

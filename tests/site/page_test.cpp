@@ -57,15 +57,15 @@ TEST(SitePage, TheWindowIsTitledWithTheExecutableNameAfterEveryFinishedLoad) {
     SiteFixture site;
     site.start(server.url("/"));
 
-    ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
-    EXPECT_EQ(site.windowManager.titles, QStringList{"Shop"});
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
+    EXPECT_EQ(site.titles, QStringList{"Shop"});
     EXPECT_EQ(site.page()->title(), "Document Title");
     EXPECT_NE(site.state()->root()->windowTitle(), "Document Title");
 
     site.click("#next");
-    ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 2; }));
     EXPECT_EQ(site.page()->url().path(), "/next");
-    EXPECT_EQ(site.windowManager.titles, (QStringList{"Shop", "Shop"}));
+    EXPECT_EQ(site.titles, (QStringList{"Shop", "Shop"}));
 }
 
 TEST(SitePage, AFailedOrErrorAnsweredMainDocumentIsReplacedByTheOfflinePage) {
@@ -85,14 +85,13 @@ TEST(SitePage, AFailedOrErrorAnsweredMainDocumentIsReplacedByTheOfflinePage) {
         SiteFixture site;
         site.start(address);
 
-        ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
         const QUrl shown = site.page()->url();
         EXPECT_EQ(shown.scheme(), "data");
         EXPECT_EQ(site.page()->title(), QStringLiteral("تعذّر الوصول إلى الموقع"));
         EXPECT_EQ(QUrl::fromPercentEncoding(shown.fragment(QUrl::FullyEncoded).toLatin1()),
                   address.toString());
-        EXPECT_EQ(site.windowManager.titles,
-                  QStringList{"Shop"}); // set again once the offline page loaded
+        EXPECT_EQ(site.titles, QStringList{"Shop"}); // set again once the offline page loaded
         EXPECT_EQ(
             site.evaluate("document.documentElement.dir + ' ' + document.documentElement.lang")
                 .toString(),
@@ -106,13 +105,13 @@ TEST(SitePage, RetryOnTheOfflinePageGoesBackToTheSiteAndOnlyToAWebAddress) {
     server.route("/", page("down", 500));
     SiteFixture site;
     site.start(server.url("/"));
-    ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
     const QUrl offline = site.page()->url();
     ASSERT_EQ(offline.scheme(), "data");
 
     server.route("/", page("<title>Back again</title><p>up</p>"));
     site.click("#retry");
-    ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 2; }));
     EXPECT_EQ(site.page()->url(), server.url("/"));
     EXPECT_EQ(site.page()->title(), "Back again");
 
@@ -121,11 +120,11 @@ TEST(SitePage, RetryOnTheOfflinePageGoesBackToTheSiteAndOnlyToAWebAddress) {
         QUrl hostile = offline;
         hostile.setFragment(QString::fromLatin1(QUrl::toPercentEncoding(address)),
                             QUrl::StrictMode);
-        const qsizetype loads = site.windowManager.titles.size();
+        const qsizetype loads = site.titles.size();
         site.page()->load(QUrl("about:blank"));
-        ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == loads + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return site.titles.size() == loads + 1; }));
         site.page()->load(hostile);
-        ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == loads + 2; }));
+        ASSERT_TRUE(waitUntil([&] { return site.titles.size() == loads + 2; }));
         EXPECT_EQ(site.evaluate("document.getElementById('retry').hidden").toBool(), true)
             << address;
     }
@@ -141,12 +140,12 @@ TEST(SitePage, FailedSubResourcesLeaveThePageAsItIs) {
     SiteFixture site;
     site.start(server.url("/"));
     ASSERT_TRUE(waitUntil([&] {
-        return site.windowManager.titles.size() == 1 && server.count("/missing.png") &&
+        return site.titles.size() == 1 && server.count("/missing.png") &&
                server.count("/missing-frame") && server.count("/missing.js");
     }));
     QTest::qWait(1000);
     EXPECT_EQ(site.page()->url(), server.url("/"));
-    EXPECT_EQ(site.windowManager.titles.size(), 1);
+    EXPECT_EQ(site.titles.size(), 1);
 }
 
 TEST(SitePage, AMissingOfflinePageIsReportedOnceAndNothingIsLoaded) {
@@ -175,7 +174,7 @@ TEST(SitePage, NewWindowsOpenInTheBrowserAndNothingElseLeavesTheProgram) {
     server.route("/", page(linkPage));
     SiteFixture site;
     site.start(server.url("/"));
-    ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
     const int windowsBefore = int(QApplication::topLevelWidgets().size());
 
     site.click("#blank");
@@ -202,7 +201,7 @@ TEST(SitePage, ARejectedTitleIsOneConsoleLinePerLoadAndTheSiteStaysUsable) {
     server.route("/", page(linkPage));
     server.route("/next", page("<title>Next</title><p>next</p>"));
     SiteFixture site;
-    site.windowManager.failure = "the title was rejected";
+    site.titleFailure = "the title was rejected";
     testing::internal::CaptureStderr();
     site.start(server.url("/"));
     waitUntil([&] { return site.evaluate("document.readyState").toString() == "complete"; });
@@ -221,14 +220,14 @@ TEST(SitePage, ComposingThePageAgainNeitherReloadsNorReplacesTheView) {
     server.route("/", page(linkPage));
     SiteFixture site;
     site.start(server.url("/"));
-    ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
     SiteWebView* first = site.webView();
     site.state()->build();
     site.state()->build();
     QTest::qWait(1000);
     EXPECT_EQ(site.webView(), first);
     EXPECT_EQ(server.count("/"), 1);
-    EXPECT_EQ(site.windowManager.titles.size(), 1);
+    EXPECT_EQ(site.titles.size(), 1);
 }
 
 } // namespace

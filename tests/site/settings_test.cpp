@@ -17,7 +17,7 @@ using S = QWebEngineSettings;
 TEST(SiteSettings, TheEngineHoldsTheConfigurationTable) {
     SiteFixture site;
     site.start(QUrl("about:blank"));
-    ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
     const QWebEngineSettings& s = *site.page()->settings();
 
     const std::vector<std::pair<S::WebAttribute, bool>> attributes{
@@ -62,7 +62,7 @@ TEST(SiteSettings, TheEngineHoldsTheConfigurationTable) {
 TEST(SiteSettings, TheProfileIsPersistentPerAppAndUnderTheUsersFolders) {
     SiteFixture site;
     site.start(QUrl("about:blank"));
-    ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
     const QWebEngineProfile& p = *site.webView()->profile();
 
     EXPECT_FALSE(p.isOffTheRecord());

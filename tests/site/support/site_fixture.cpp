@@ -10,6 +10,13 @@
 
 namespace {
 
+QCoro::Task<> rememberTitle(QStringList* titles, QString failure, QString title) {
+    if (!failure.isEmpty())
+        throw std::runtime_error(failure.toStdString());
+    titles->append(title);
+    co_return;
+}
+
 QCoro::Task<bool> remember(QStringList* launched, QString address) {
     launched->append(address);
     co_return true;
@@ -45,7 +52,9 @@ SiteFixture::~SiteFixture() {
 
 void SiteFixture::start(const QUrl& site) {
     SiteServices services;
-    services.windowManager = &windowManager;
+    services.setWindowTitle = [this](const QString& title) {
+        return rememberTitle(&titles, titleFailure, title);
+    };
     const std::string executable = m_executable.toStdString();
     services.executablePath = [executable] { return executable; };
     services.openUrl = [this](const QString& address) { return remember(&launched, address); };

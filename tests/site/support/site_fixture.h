@@ -1,7 +1,6 @@
 #pragma once
 
 #include "site/site_web_view.h"
-#include "site/support/fake_window_manager.h"
 #include "site/web_view_page.h"
 #include "site/web_view_page_state.h"
 
@@ -15,9 +14,8 @@
 class QWebEnginePage;
 
 // A site page as start-up makes it, in a program folder of its own ("<temp>/Shop.exe" beside
-// data/assets/offline.html), with HOME and the XDG folders in a temporary folder, a fake window
-// manager and a launcher that only remembers what it was given. The page's root is shown as the
-// window.
+// data/assets/offline.html), with HOME and the XDG folders in a temporary folder, a title setter
+// and a launcher that only remember what they were given. The page's root is shown as the window.
 class SiteFixture final {
 public:
     explicit SiteFixture(bool withOfflinePage = true);
@@ -35,7 +33,8 @@ public:
     // Clicks the centre of the first element matching selector with a real mouse event.
     void click(const QString& selector, Qt::MouseButton button = Qt::LeftButton);
 
-    FakeWindowManager windowManager;
+    QStringList titles;
+    QString titleFailure; // every title request fails with it while it is not empty
     QStringList launched;
 
 private:

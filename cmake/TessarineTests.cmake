@@ -1,7 +1,9 @@
 # tessarine_add_tests(<area> LIBS <libs...> [DEPENDS <targets...>] [QT])
 # Every <area>_*.cpp / *_test.cpp file in the calling folder becomes one GoogleTest program, named
-# after the file, linked to the given libraries. QT programs get a QApplication-owning main
-# (tests/support/qt_test_main.cpp); the others get GoogleTest's own main.
+# after the file, linked to the given libraries and to the shared test helpers (tests/support), and
+# compiled with the helpers of its own area (the folder's support/*.cpp). QT programs get the Qt
+# helpers too and a QApplication-owning main (tests/support/qt_test_main.cpp); the others get
+# GoogleTest's own main.
 function(tessarine_add_tests area)
   cmake_parse_arguments(T "QT" "" "LIBS;DEPENDS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -23,9 +25,11 @@ function(tessarine_add_tests area)
       TESSARINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TESSARINE_BINARY_DIR="${PROJECT_BINARY_DIR}")
     if(T_QT)
-      target_link_libraries(${target} PRIVATE ${T_LIBS} tessarine_qt_test_main Qt6::Test GTest::gmock)
+      target_link_libraries(${target} PRIVATE ${T_LIBS} tessarine_test_support_qt tessarine_qt_test_main
+                            GTest::gmock)
     else()
-      target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+      target_link_libraries(${target} PRIVATE ${T_LIBS} tessarine_test_support GTest::gtest_main
+                            GTest::gmock)
     endif()
     if(T_DEPENDS)
       add_dependencies(${target} ${T_DEPENDS})

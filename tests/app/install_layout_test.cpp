@@ -2,12 +2,12 @@
 
 #include "app/fs_path.h"
 #include "app/paths.h"
-#include "app/support/temp_folder.h"
 #include "app/text.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,10 +138,7 @@ TEST(SiteAddress, ChoiceFromConfigurationContent) {
 TEST(SiteAddress, FileWithByteOrderMarkAndBlanks) {
     TempFolder folder;
     const std::string path = folder.file("app_config.txt");
-    {
-        std::ofstream out(toFsPath(path), std::ios::binary);
-        out << "\xEF\xBB\xBF  https://shop.example\r\n";
-    }
+    writeBytes(path, "\xEF\xBB\xBF  https://shop.example\r\n");
     EXPECT_EQ(layout::siteAddressFrom(text::readTextFile(path)), "https://shop.example");
 }
 

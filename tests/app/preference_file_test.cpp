@@ -1,5 +1,7 @@
 #include "app/error.h"
 #include "app/preference_file.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,22 +20,8 @@ namespace {
 
 class PreferenceFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device device;
-        m_folder = fs::temp_directory_path() / ("preference_file_test_" + std::to_string(device()));
-        fs::create_directories(m_folder);
-        m_file = (m_folder / "preferences.json").string();
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    void put(const std::string& text) const {
-        std::ofstream out(m_file, std::ios::binary | std::ios::trunc);
-        out << text;
-    }
-    std::string contents() const {
-        std::ifstream in(m_file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    void put(const std::string& text) const { writeBytes(m_file, text); }
+    std::string contents() const { return readBytes(m_file); }
     std::optional<bool> loadedIsDark() const {
         PreferenceFile file(m_file);
         file.load();
@@ -44,8 +31,9 @@ protected:
         return static_cast<int>(std::distance(fs::directory_iterator(m_folder), {}));
     }
 
-    fs::path m_folder;
-    std::string m_file;
+    TempFolder m_temp;
+    const fs::path m_folder = m_temp.path();
+    std::string m_file = (m_folder / "preferences.json").string();
 };
 
 struct LoadCase {

@@ -1,14 +1,13 @@
 #include "app/text.h"
 
-#include "app/error.h"
 #include "app/fs_path.h"
-#include "app/support/temp_folder.h"
+#include "support/error_of.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,26 +34,6 @@ std::string utf8(char32_t c) {
         s += static_cast<char>(0x80 | (c & 0x3F));
     }
     return s;
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(toFsPath(path), std::ios::binary);
-    out << bytes;
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(toFsPath(path), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no Error thrown";
-    return {};
 }
 
 const std::vector<char32_t> trimmedCharacters = {

@@ -7,6 +7,9 @@
 #include "builder/logo_badge.h"
 #include "toolkit/icon_font.h"
 
+#include "support/colours.h"
+#include "support/widgets.h"
+
 #include <QApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -25,54 +28,14 @@ namespace {
 
 const QString sourceAssets = QStringLiteral(TESSARINE_SOURCE_DIR "/assets");
 const QString failureLine = QStringLiteral("❌ تعذر فتح الموقع حالياً.");
-
-QColor over(const QColor& top, const QColor& below) {
-    const double a = top.alphaF();
-    return QColor::fromRgbF(top.redF() * a + below.redF() * (1 - a),
-                            top.greenF() * a + below.greenF() * (1 - a),
-                            top.blueF() * a + below.blueF() * (1 - a));
-}
-
-int distance(const QColor& a, const QColor& b) {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                     std::abs(a.blue() - b.blue())});
-}
-
-// The pixel of `area` that differs most from `background`: where text or an icon is drawn in full.
-QColor inkIn(const QImage& image, const QRect& area, const QColor& background) {
-    QColor ink = background;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (distance(pixel, background) > distance(ink, background))
-                ink = pixel;
-        }
-    return ink;
-}
-
-::testing::AssertionResult near(const QColor& actual, const QColor& expected, int tolerance = 14) {
-    if (distance(actual, expected) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << actual.name(QColor::HexArgb).toStdString() << " is not near "
-           << expected.name(QColor::HexArgb).toStdString();
-}
+// How near the fullest pixel of drawn text or an icon (see inkIn) comes to the colour asked for.
+constexpr int inkTolerance = 14;
 
 template <typename T> T* child(const QWidget* in, const char* name) {
     T* found = in->findChild<T*>(QLatin1String(name));
     if (!found)
         throw std::runtime_error(std::string("no child named ") + name);
     return found;
-}
-
-QRect geometryIn(const QWidget* widget, const QWidget* ancestor) {
-    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
-}
-
-void writeImage(const QString& file, QSize size, const QColor& colour) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    ASSERT_TRUE(image.save(file));
 }
 
 class AboutPopupTest : public ::testing::Test {
@@ -204,11 +167,13 @@ TEST_F(AboutPopupTest, ColoursFollowTheAppearance) {
         }
 
         const QColor surface = a.surface;
-        EXPECT_TRUE(near(inkIn(image, area("info"), surface), blue));
-        EXPECT_TRUE(near(inkIn(image, area("close"), surface), over(a.close, surface)));
-        EXPECT_TRUE(near(inkIn(image, area("maker"), surface), a.maker));
-        EXPECT_TRUE(near(inkIn(image, area("brand"), surface), blue));
-        EXPECT_TRUE(near(inkIn(image, area("description"), surface), over(a.description, surface)));
+        EXPECT_TRUE(near(inkIn(image, area("info"), surface), blue, inkTolerance));
+        EXPECT_TRUE(
+            near(inkIn(image, area("close"), surface), over(a.close, surface), inkTolerance));
+        EXPECT_TRUE(near(inkIn(image, area("maker"), surface), a.maker, inkTolerance));
+        EXPECT_TRUE(near(inkIn(image, area("brand"), surface), blue, inkTolerance));
+        EXPECT_TRUE(near(inkIn(image, area("description"), surface), over(a.description, surface),
+                         inkTolerance));
 
         const QRect logo = area("logo");
         EXPECT_TRUE(near(image.pixelColor(logo.center().x(), logo.top() + 4),
@@ -217,8 +182,8 @@ TEST_F(AboutPopupTest, ColoursFollowTheAppearance) {
         const QRect visit = area("visitSite");
         const QColor fill = over(a.visitFill, surface);
         EXPECT_TRUE(near(image.pixelColor(visit.left() + 12, visit.center().y()), fill, 2));
-        EXPECT_TRUE(
-            near(inkIn(image, visit.adjusted(8, 4, -8, -4), fill), QColor(0x19, 0x76, 0xD2)));
+        EXPECT_TRUE(near(inkIn(image, visit.adjusted(8, 4, -8, -4), fill), QColor(0x19, 0x76, 0xD2),
+                         inkTolerance));
         popup->close();
     }
 }
@@ -270,7 +235,7 @@ TEST_F(AboutPopupTest, LogoThatCannotBeLoadedGivesWayToTheBlueCodeIcon) {
         const QColor tint = over(QColor::fromRgba(0x1A2196F3), Qt::white);
         const QImage image = popup->grab().toImage();
         const QRect square = geometryIn(badge, popup).adjusted(15, 15, -15, -15);
-        EXPECT_TRUE(near(inkIn(image, square, tint), QColor(0x00, 0x8C, 0xFF)));
+        EXPECT_TRUE(near(inkIn(image, square, tint), QColor(0x00, 0x8C, 0xFF), inkTolerance));
         popup->close();
     }
 }

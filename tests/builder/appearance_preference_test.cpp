@@ -4,6 +4,8 @@
 #include "builder/appearance_preference.h"
 #include "builder/preference_store.h"
 
+#include "support/file_bytes.h"
+
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -63,17 +63,13 @@ protected:
             m_folder.filePath(QStringLiteral("Veltorum/Tessarine/preferences.json")).toStdString();
     }
 
-    void put(const std::string& text) const {
-        fs::create_directories(fs::path(m_file).parent_path());
-        std::ofstream(m_file, std::ios::binary | std::ios::trunc) << text;
-    }
+    void put(const std::string& text) const { writeBytes(m_file, text); }
     bool exists() const { return fs::exists(m_file); }
     // The stored isDark: a JSON value, or null when the file or the key is absent.
     nlohmann::json stored() const {
-        std::ifstream in(m_file, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-        const auto values = nlohmann::json::parse(text, nullptr, false);
+        if (!exists())
+            return nullptr;
+        const auto values = nlohmann::json::parse(readBytes(m_file), nullptr, false);
         if (!values.is_object() || !values.contains("tessarine.isDark"))
             return nullptr;
         return values["tessarine.isDark"];

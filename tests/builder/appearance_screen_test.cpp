@@ -5,6 +5,10 @@
 #include "builder/velto_web_view_builder_state.h"
 #include "toolkit/icon_font.h"
 
+#include "support/colours.h"
+#include "support/file_bytes.h"
+#include "support/widgets.h"
+
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,36 +16,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int distance(const QColor& a, const QColor& b) {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                     std::abs(a.blue() - b.blue())});
-}
-
-QColor inkIn(const QImage& image, const QRect& area, const QColor& background) {
-    QColor ink = background;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (distance(image.pixelColor(x, y), background) > distance(ink, background))
-                ink = image.pixelColor(x, y);
-    return ink;
-}
-
 // What a person sees of the appearance, sampled from the screen.
 struct Look {
     QColor page, bar, sectionTitle, logFill, logOutline;
 };
-
-QColor rgb(QRgb value) {
-    return QColor::fromRgb(value);
-}
 
 struct Set {
     const char* name;
@@ -92,7 +76,7 @@ protected:
     }
     QRect area(const char* name) const {
         QWidget* widget = child(name);
-        return QRect(widget->mapTo(m_state->root(), QPoint(0, 0)), widget->size());
+        return geometryIn(widget, m_state->root());
     }
 
     ::testing::AssertionResult looks(const Set& expected) const {
@@ -124,12 +108,11 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    void put(const std::string& text) const { std::ofstream(m_file) << text; }
+    void put(const std::string& text) const { writeBytes(m_file, text); }
     nlohmann::json stored() const {
-        std::ifstream in(m_file);
-        const auto values = nlohmann::json::parse(
-            std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
-            nullptr, false);
+        if (!fs::exists(m_file))
+            return nlohmann::json();
+        const auto values = nlohmann::json::parse(readBytes(m_file), nullptr, false);
         return values.is_object() && values.contains("tessarine.isDark")
                    ? values["tessarine.isDark"]
                    : nlohmann::json();

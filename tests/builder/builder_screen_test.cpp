@@ -14,6 +14,10 @@
 #include "toolkit/rounded_image_box.h"
 #include "toolkit/theme.h"
 
+#include "support/colours.h"
+#include "support/wait_until.h"
+#include "support/widgets.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCoroTimer>
@@ -22,7 +26,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -33,72 +36,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    return QTest::qWaitFor(done, timeoutMs);
-}
-
-QColor rgb(QRgb value) {
-    return QColor::fromRgb(value);
-}
-
-// A colour over another, as the screen composes them.
-QColor over(QRgb top, QRgb bottom) {
-    const QColor t = QColor::fromRgba(top);
-    const QColor b = QColor::fromRgba(bottom);
-    const qreal a = t.alphaF();
-    return QColor::fromRgbF(t.redF() * a + b.redF() * (1 - a),
-                            t.greenF() * a + b.greenF() * (1 - a),
-                            t.blueF() * a + b.blueF() * (1 - a));
-}
-
-::testing::AssertionResult near(const QColor& seen, const QColor& expected, int tolerance = 3) {
-    if (qAbs(seen.red() - expected.red()) <= tolerance &&
-        qAbs(seen.green() - expected.green()) <= tolerance &&
-        qAbs(seen.blue() - expected.blue()) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "saw " << seen.name().toStdString() << ", expected " << expected.name().toStdString();
-}
-
-// Does any pixel of the area have this colour?
-bool showsColour(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 8) {
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) <= tolerance &&
-                qAbs(c.green() - colour.green()) <= tolerance &&
-                qAbs(c.blue() - colour.blue()) <= tolerance)
-                return true;
-        }
-    return false;
-}
 
 // What a label shows, whether plain or rich text.
 QString shownText(const QLabel* label) {
     return label->textFormat() == Qt::RichText
                ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
                : label->text();
-}
-
-void typeText(QWidget* target, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &release);
-    }
-}
-
-void writeIco(const QString& path, const QColor& colour) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(colour);
-    ASSERT_TRUE(image.save(path, "ICO")) << path.toStdString();
 }
 
 class BuilderScreen : public ::testing::Test {
@@ -163,9 +110,19 @@ protected:
         return shot().pixelColor(widget->mapTo(root(), point));
     }
 
-    QRect rectIn(QWidget* widget) const {
-        return QRect(widget->mapTo(root(), QPoint(0, 0)), widget->size());
+    // The file dialog shown once it is visible; null when none shows up.
+    static QFileDialog* waitForFileDialog() {
+        QFileDialog* dialog = nullptr;
+        (void)waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        });
+        return dialog;
     }
+
+    QRect rectIn(QWidget* widget) const { return geometryIn(widget, root()); }
 
     void setLog(const QString& text) {
         m_state->setState([&] { m_state->record().logText = text; });
@@ -570,7 +527,7 @@ TEST_F(BuilderScreen, LongLogShowsItsLastLineAtTheBottom) {
 TEST_F(BuilderScreen, IconTileShowsTheChoiceAndCancelKeepsIt) {
     start();
     const QString icon = m_dir.filePath(QStringLiteral("shop.ico"));
-    writeIco(icon, QColor(0xFF, 0x00, 0x00));
+    writeImage(icon, QSize(32, 32), QColor(0xFF, 0x00, 0x00), "ICO");
     std::optional<QString> answer = icon;
     m_state->setIconDialog([&]() -> QCoro::Task<std::optional<QString>> { co_return answer; });
 
@@ -641,16 +598,11 @@ TEST_F(BuilderScreen, TwoOpenDialogsEachApplyTheirChoiceTheLastStanding) {
 TEST_F(BuilderScreen, RealFileDialogChoosesOneIcoFile) {
     start();
     const QString icon = m_dir.filePath(QStringLiteral("real.ico"));
-    writeIco(icon, QColor(0x00, 0x80, 0x00));
+    writeImage(icon, QSize(32, 32), QColor(0x00, 0x80, 0x00), "ICO");
     QTest::mouseClick(find<InkTile>("iconTile"), Qt::LeftButton);
 
-    QFileDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
-                dialog = d;
-        return dialog != nullptr;
-    }));
+    QFileDialog* const dialog = waitForFileDialog();
+    ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->parentWidget(), nullptr);
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
@@ -674,13 +626,8 @@ TEST_F(BuilderScreen, RealFileDialogCancelChangesNothing) {
     start();
     m_state->setState([&] { m_state->record().iconPath = QStringLiteral("/icons/kept.ico"); });
     QTest::mouseClick(find<InkTile>("iconTile"), Qt::LeftButton);
-    QFileDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
-                dialog = d;
-        return dialog != nullptr;
-    }));
+    QFileDialog* const dialog = waitForFileDialog();
+    ASSERT_TRUE(dialog);
     const QString log = m_state->record().logText;
     dialog->reject();
     QTest::qWait(50);
@@ -735,7 +682,7 @@ TEST_F(BuilderScreen, SavesScreenshotsWhenAsked) {
     if (folder.isEmpty())
         GTEST_SKIP() << "TESSARINE_SCREENSHOT_DIR not set";
     const QString icon = m_dir.filePath(QStringLiteral("shop.ico"));
-    writeIco(icon, QColor(0xFF, 0x98, 0x00));
+    writeImage(icon, QSize(32, 32), QColor(0xFF, 0x98, 0x00), "ICO");
     for (bool dark : {false, true}) {
         const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
         showAppearance(dark);

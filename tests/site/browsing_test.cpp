@@ -3,6 +3,7 @@
 #include "site/download_saver.h"
 #include "site/support/http_server.h"
 #include "site/support/site_fixture.h"
+#include "support/wait_until.h"
 
 #include <QAbstractButton>
 #include <QApplication>

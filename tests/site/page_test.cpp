@@ -1,6 +1,7 @@
 // The site page with the real web engine against an HTTP server on 127.0.0.1.
 #include "site/support/http_server.h"
 #include "site/support/site_fixture.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,7 @@
 // The web view configuration as Qt WebEngine has it once the site page made its view.
 #include "site/site_profile.h"
 #include "site/support/site_fixture.h"
+#include "support/wait_until.h"
 
 #include <QDir>
 #include <QWebEnginePage>

@@ -2,6 +2,9 @@
 // manager cannot run here).
 #include "tools/support/tool_run.h"
 
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(ExplorerTest, OpensTheFolderWithXdgOpenAsOneArgument) {
-    TemporaryFolder temp;
+    TempFolder temp;
     const fs::path bin = temp.path() / "bin";
     const fs::path record = temp.path() / "opened.txt";
     writeBytes(bin / "xdg-open",
@@ -27,7 +30,7 @@ TEST(ExplorerTest, OpensTheFolderWithXdgOpenAsOneArgument) {
 }
 
 TEST(ExplorerTest, DoesNotWaitLongForAnOpenerThatStays) {
-    TemporaryFolder temp;
+    TempFolder temp;
     const fs::path bin = temp.path() / "bin";
     writeBytes(bin / "xdg-open", "#!/bin/sh\nexec sleep 20\n");
     fs::permissions(bin / "xdg-open", fs::perms(0755));
@@ -40,7 +43,7 @@ TEST(ExplorerTest, DoesNotWaitLongForAnOpenerThatStays) {
 }
 
 TEST(ExplorerTest, FailsWithAMessageWithoutXdgOpen) {
-    TemporaryFolder temp;
+    TempFolder temp;
     const ToolResult result = runTool(builtTool("explorer.exe"), {temp.path().string()},
                                       {{"PATH", temp.path().string()}});
     EXPECT_EQ(result.exitCode, 1);

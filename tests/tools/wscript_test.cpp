@@ -3,6 +3,8 @@
 
 #include "app/script_encoding.h"
 #include "app/shortcut_script.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ protected:
         return file;
     }
 
-    TemporaryFolder m_folder;
+    TempFolder m_folder;
 };
 
 TEST_F(WscriptTest, SavesTheShortcutAsAnExecutableLauncherWithEscapedValues) {

@@ -1,5 +1,7 @@
 #include "site/support/site_fixture.h"
 
+#include "support/wait_until.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -23,10 +25,6 @@ QCoro::Task<bool> remember(QStringList* launched, QString address) {
 }
 
 } // namespace
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    return QTest::qWaitFor(condition, timeoutMs);
-}
 
 SiteFixture::SiteFixture(bool withOfflinePage) {
     const QString home = m_temp.path() + QStringLiteral("/home");

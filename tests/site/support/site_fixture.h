@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 
 class QWebEnginePage;
@@ -43,6 +42,3 @@ private:
     std::unique_ptr<WebViewPage> m_screen;
     std::unique_ptr<ScreenState> m_state;
 };
-
-// Runs the event loop until condition holds or timeoutMs has passed; the condition's last value.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);

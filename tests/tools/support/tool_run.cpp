@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -58,24 +57,4 @@ std::string builtTool(const std::string& fileName) {
     const std::string path = std::string(TESSARINE_APP_DIR) + "/" + fileName;
     EXPECT_TRUE(std::filesystem::exists(path)) << path << " is not built";
     return path;
-}
-
-TemporaryFolder::TemporaryFolder() {
-    char pattern[] = "/tmp/tessarine-tools-XXXXXX";
-    m_path = mkdtemp(pattern);
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-// Running the built stand-ins as real processes, with an environment of the test's choosing, in
-// real temporary folders.
+// Running the built stand-ins as real processes, with an environment of the test's choosing.
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,19 +17,3 @@ ToolResult runTool(const std::string& program, const std::vector<std::string>& a
 
 // A built stand-in in the program folder (fails the test when it was not built).
 std::string builtTool(const std::string& fileName);
-
-// A fresh empty folder, removed with everything in it at the end of the test.
-class TemporaryFolder final {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-std::string readBytes(const std::filesystem::path& file);
-void writeBytes(const std::filesystem::path& file, const std::string& bytes);

@@ -4,15 +4,14 @@
 #include "app/paths.h"
 #include "platform/environment.h"
 #include "platform/user_folders.h"
-#include "platform/windows/support/windows_test_support.h"
+#include "support/scoped_environment.h"
+#include "support/windows/windows_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
-
-using windows_test::ScopedEnvironment;
 
 namespace {
 
@@ -23,24 +22,6 @@ platform::EnvironmentLookup without(const std::string& hidden) {
         }
         return platform::environmentVariable(name);
     };
-}
-
-TEST(WindowsEnvironment, ReadsUnsetEmptyAndUnicodeValues) {
-    const std::string arabic = "C:\\Users\\\xd8\xa3\xd8\xad\xd9\x85\xd8\xaf\\Caf\xc3\xa9";
-    {
-        ScopedEnvironment set("TESSARINE_TEST_VALUE", arabic.c_str());
-        EXPECT_EQ(platform::environmentVariable("TESSARINE_TEST_VALUE"), arabic);
-    }
-    {
-        ScopedEnvironment empty("TESSARINE_TEST_VALUE", "");
-        EXPECT_EQ(platform::environmentVariable("TESSARINE_TEST_VALUE"), std::string());
-    }
-    EXPECT_EQ(platform::environmentVariable("TESSARINE_TEST_VALUE"), std::nullopt);
-
-    // Longer than the first buffer the lookup tries.
-    const std::string longValue(5000, 'x');
-    ScopedEnvironment set("TESSARINE_TEST_VALUE", longValue.c_str());
-    EXPECT_EQ(platform::environmentVariable("TESSARINE_TEST_VALUE"), longValue);
 }
 
 TEST(WindowsUserFolders, InstallFolderComesFromTheRealLocalAppData) {
@@ -62,7 +43,7 @@ TEST(WindowsUserFolders, MissingOrEmptyLocalAppDataIsAClearError) {
     };
     expectClearError(without("LOCALAPPDATA"));
     {
-        ScopedEnvironment removed("LOCALAPPDATA", nullptr);
+        ScopedEnvironment removed("LOCALAPPDATA", std::nullopt);
         expectClearError(platform::environmentVariable);
     }
     ScopedEnvironment empty("LOCALAPPDATA", "");

@@ -1,16 +1,16 @@
 #include "platform/process.h"
 
 #include "app/error.h"
-#include "app/support/temp_folder.h"
-#include "platform/posix/support/scoped_environment.h"
+#include "support/error_of.h"
+#include "support/file_bytes.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,14 +20,9 @@ namespace {
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Writes a shell script at the path and makes it executable (or not).
 void writeScript(const fs::path& path, const std::string& body, bool executable = true) {
-    std::ofstream(path, std::ios::binary) << "#!/bin/sh\n" << body;
+    writeBytes(path, "#!/bin/sh\n" + body);
     fs::permissions(path, executable ? fs::perms(0755) : fs::perms(0644));
 }
 
@@ -39,7 +34,7 @@ std::string argumentRecorder(const fs::path& out, const std::string& marker) {
 
 std::vector<std::string> recorded(const fs::path& out) {
     std::vector<std::string> items;
-    std::string all = readAll(out);
+    std::string all = readBytes(out);
     std::size_t start = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (all[i] == '\0') {
@@ -48,16 +43,6 @@ std::vector<std::string> recorded(const fs::path& out) {
         }
     }
     return items;
-}
-
-std::string errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no Error thrown";
-    return {};
 }
 
 class RunProcess : public ::testing::Test {
@@ -129,7 +114,7 @@ TEST_F(RunProcess, WaitsForTheEndAndIgnoresExitStatus) {
     writeScript(m_programFolder / "slow",
                 "sleep 0.3\necho done > '" + done.string() + "'\nexit 3\n");
     platform::runProcess("slow", {}, m_programFolder.string());
-    EXPECT_EQ(readAll(done), "done\n");
+    EXPECT_EQ(readBytes(done), "done\n");
 }
 
 TEST_F(RunProcess, ChildInheritsEnvironmentAndCurrentFolder) {
@@ -154,7 +139,7 @@ TEST_F(RunProcess, MissingProgramNamesIt) {
 TEST_F(RunProcess, ProgramThatCannotBeStartedNamesIt) {
     // Executable, but neither a binary nor a script with an interpreter line.
     const fs::path broken = m_programFolder / "broken";
-    std::ofstream(broken, std::ios::binary) << "\x01\x02 not a program";
+    writeBytes(broken, "\x01\x02 not a program");
     fs::permissions(broken, fs::perms(0755));
     EXPECT_THAT(errorOf([&] { platform::runProcess("broken", {}, m_programFolder.string()); }),
                 HasSubstr("Cannot start the program \"broken\""));

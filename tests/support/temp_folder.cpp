@@ -1,4 +1,4 @@
-#include "app/support/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include "app/fs_path.h"
 

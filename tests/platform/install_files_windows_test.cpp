@@ -1,9 +1,10 @@
 #include "app/fs_path.h"
 #include "app/paths.h"
-#include "app/support/temp_folder.h"
 #include "platform/executable_path.h"
 #include "platform/process.h"
-#include "platform/windows/support/windows_test_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+#include "support/windows/windows_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,10 @@ TEST(WindowsRuntimeFiles, TheRunningProgramIsCopiedUnderTheNewName) {
     fs::copy_file(child, programFolder.path() / "Tessarine.exe");
     for (const char* name : {"helper.exe", "lib.dll", "res.dat", "blob.bin", "UPPER.DLL",
                              "Mixed.Exe", "ab", "notes.txt", "app.ico", "veltorum_tessarine.ico"}) {
-        windows_test::writeBytes(programFolder.file(name), name);
+        writeBytes(programFolder.file(name), name);
     }
     fs::create_directory(programFolder.path() / "plugins.dll");
-    windows_test::writeBytes(programFolder.file("plugins.dll\\inner.dll"), "inner");
+    writeBytes(programFolder.file("plugins.dll\\inner.dll"), "inner");
 
     // Started under another spelling of its name: the file system finds it whatever the case, and
     // the resolved path must still carry the name as stored, or the copy would miss its rename.
@@ -51,22 +52,21 @@ TEST(WindowsRuntimeFiles, TheRunningProgramIsCopiedUnderTheNewName) {
     platform::runProcess("TESSARINE.EXE", {"install", install, "Shop"},
                          fromFsPath(programFolder.path()));
 
-    EXPECT_EQ(windows_test::readBytes(paths::windows::join(install, "report.txt")),
+    EXPECT_EQ(readBytes(paths::windows::join(install, "report.txt")),
               programFolder.file("Tessarine.exe"));
     EXPECT_EQ(entryNames(installFolder.path()),
               (std::set<std::string>{"Shop.exe", "helper.exe", "lib.dll", "res.dat", "blob.bin",
                                      "report.txt"}));
-    EXPECT_EQ(windows_test::readBytes(paths::windows::join(install, "Shop.exe")),
-              windows_test::readBytes(fromFsPath(child)));
-    EXPECT_EQ(windows_test::readBytes(paths::windows::join(install, "lib.dll")), "lib.dll");
+    EXPECT_EQ(readBytes(paths::windows::join(install, "Shop.exe")), readBytes(fromFsPath(child)));
+    EXPECT_EQ(readBytes(paths::windows::join(install, "lib.dll")), "lib.dll");
 }
 
 TEST(WindowsRuntimeFiles, CopyingOntoTheRunningProgramFailsWithAMessage) {
     TempFolder temp;
     const std::string source = temp.file("Shop.exe");
-    windows_test::writeBytes(source, "not a program");
+    writeBytes(source, "not a program");
     const std::string running = platform::executablePath();
-    const std::string before = windows_test::readBytes(running);
+    const std::string before = readBytes(running);
     try {
         fs::copy_file(toFsPath(source), toFsPath(running), fs::copy_options::overwrite_existing);
         FAIL() << "the running program was overwritten";
@@ -76,7 +76,7 @@ TEST(WindowsRuntimeFiles, CopyingOntoTheRunningProgramFailsWithAMessage) {
         EXPECT_NE(message.find(paths::windows::baseName(running)), std::string::npos) << message;
         EXPECT_FALSE(e.code().message().empty());
     }
-    EXPECT_EQ(windows_test::readBytes(running), before);
+    EXPECT_EQ(readBytes(running), before);
 }
 
 } // namespace

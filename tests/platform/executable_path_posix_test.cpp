@@ -1,15 +1,14 @@
 #include "platform/executable_path.h"
 
-#include "app/support/temp_folder.h"
-#include "platform/posix/support/scoped_environment.h"
 #include "platform/process.h"
+#include "support/file_bytes.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -19,7 +18,7 @@ constexpr const char* reportVariable = "TESSARINE_REPORT_EXECUTABLE_PATH";
 // and ends before any test runs.
 [[maybe_unused]] const bool reportedAndExited = [] {
     if (const char* out = std::getenv(reportVariable)) {
-        std::ofstream(out, std::ios::binary) << platform::executablePath();
+        writeBytes(std::string(out), platform::executablePath());
         std::exit(0);
     }
     return false;
@@ -39,10 +38,7 @@ TEST(ExecutablePath, LinksAreFollowed) {
     const std::string out = folder.file("reported.txt");
     ScopedEnvironment report(reportVariable, out);
     platform::runProcess("linked_copy", {}, folder.path().string());
-    std::ifstream in(out, std::ios::binary);
-    const std::string reported((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    EXPECT_EQ(reported, self.string());
+    EXPECT_EQ(readBytes(out), self.string());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/user_folders.h"
 
 #include "app/error.h"
-#include "app/support/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

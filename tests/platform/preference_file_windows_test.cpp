@@ -2,7 +2,8 @@
 #include "app/paths.h"
 #include "app/preference_file.h"
 #include "platform/user_folders.h"
-#include "platform/windows/support/windows_test_support.h"
+#include "support/file_bytes.h"
+#include "support/windows/windows_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,12 @@ protected:
     void SetUp() override {
         m_path = paths::windows::join(platform::preferencesFolder(), "preferences.json");
         if (fs::exists(toFsPath(m_path))) {
-            m_before = windows_test::readBytes(m_path);
+            m_before = readBytes(m_path);
         }
     }
     void TearDown() override {
         if (m_before) {
-            windows_test::writeBytes(m_path, *m_before);
+            writeBytes(m_path, *m_before);
         } else {
             fs::remove(toFsPath(m_path));
         }

@@ -1,4 +1,4 @@
-#include "platform/windows/support/script_engine.h"
+#include "support/windows/script_engine.h"
 
 #include "platform/wide_text_windows.h"
 

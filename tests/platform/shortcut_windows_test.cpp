@@ -3,12 +3,13 @@
 #include "app/paths.h"
 #include "app/script_encoding.h"
 #include "app/shortcut_script.h"
-#include "app/support/temp_folder.h"
 #include "platform/process.h"
 #include "platform/user_folders.h"
 #include "platform/wide_text_windows.h"
-#include "platform/windows/support/script_engine.h"
-#include "platform/windows/support/windows_test_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+#include "support/windows/script_engine.h"
+#include "support/windows/windows_test_support.h"
 
 #include <windows.h>
 
@@ -98,8 +99,8 @@ Installation installationFor(const TempFolder& temp, const std::string& user) {
     i.iconTarget = paths::windows::join(i.installFolder, "app.ico");
     i.scriptPath = paths::windows::join(i.installFolder, "create_shortcut.vbs");
     // The installer has copied both before it writes the script.
-    windows_test::writeBytes(i.executableTarget, "program");
-    windows_test::writeBytes(i.iconTarget, "icon");
+    writeBytes(i.executableTarget, "program");
+    writeBytes(i.iconTarget, "icon");
     return i;
 }
 
@@ -139,7 +140,7 @@ TEST(WindowsShortcut, WscriptRunsTheScriptAndSavesTheShortcutOnTheDesktop) {
     // A pure ASCII script is written as it is.
     EXPECT_EQ(scriptFileBytes(script), script);
 
-    windows_test::writeBytes(i.scriptPath, scriptFileBytes(scriptForWine(i)));
+    writeBytes(i.scriptPath, scriptFileBytes(scriptForWine(i)));
     // The system's wscript.exe, found by the system's search (the install folder has none), with
     // a script path holding blanks as its one argument.
     platform::runProcess("wscript.exe", {i.scriptPath}, i.installFolder);
@@ -153,11 +154,11 @@ TEST(WindowsShortcut, AUserFolderOutsideAsciiGivesAUnicodeScriptWithTheRightTarg
         installationFor(temp, "\xd8\xa3\xd8\xad\xd9\x85\xd8\xaf Caf\xc3\xa9 \xc3\x9c");
     const std::string script = scriptForWine(i);
 
-    windows_test::writeBytes(i.scriptPath, scriptFileBytes(script));
+    writeBytes(i.scriptPath, scriptFileBytes(script));
 
     // The file is UTF-16LE behind the byte-order mark; the system's own decoding of it gives the
     // script's text back.
-    const std::string bytes = windows_test::readBytes(i.scriptPath);
+    const std::string bytes = readBytes(i.scriptPath);
     ASSERT_GE(bytes.size(), 2U);
     ASSERT_EQ(bytes.substr(0, 2), "\xff\xfe");
     ASSERT_EQ(bytes.size() % 2, 0U);

@@ -1,6 +1,8 @@
 // The installer on real temporary folders: a fake program folder holding the real stand-ins,
 // LOCALAPPDATA, HOME and the XDG folders under one temporary folder, the real process runner, and a
-// recording xdg-open first on PATH (a real file manager cannot run here).
+// recording xdg-open first on PATH (a real file manager cannot run here). The installer runs the
+// Linux stand-ins for the Script Host and Explorer here, and their launcher files, POSIX
+// permissions and links are what is checked: a POSIX test.
 #include "builder/installer.h"
 #include "builder/velto_web_view_builder.h"
 #include "builder/velto_web_view_builder_state.h"
@@ -10,20 +12,20 @@
 #include "toolkit/outlined_text_field.h"
 
 #include "platform/process.h"
+#include "support/file_bytes.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
+#include "support/wait_until.h"
+#include "support/widgets.h"
 
-#include <QApplication>
 #include <QCoroTask>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
+#include <list>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -40,16 +42,6 @@ const QString warningLine = QStringLiteral(
     "• ⚠️ تأكد من الاسم، الرابط، واختيار الأيقونة.\n");
 const QString failurePrefix = QStringLiteral("• ❌ خطأ: ");
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
 // Everything under a folder, as relative paths; folders end with '/'.
 std::set<std::string> treeOf(const fs::path& folder) {
     std::set<std::string> entries;
@@ -60,33 +52,9 @@ std::set<std::string> treeOf(const fs::path& folder) {
     return entries;
 }
 
-// Sets an environment variable for the life of the object; the stand-ins read the real process
-// environment.
-class ScopedEnvironment final {
-public:
-    void set(const char* name, const std::string& value) {
-        const char* old = std::getenv(name);
-        m_saved.emplace(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
-
 class InstallerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tessarine-installer-XXXXXX";
-        m_root = mkdtemp(pattern);
         m_program = m_root / "program";
         m_localAppData = m_root / "local" / "AppData";
         m_home = m_root / "home";
@@ -114,12 +82,11 @@ protected:
         writeBytes(m_root / "bin" / "xdg-open",
                    "#!/bin/sh\nprintf '%s' \"$1\" > '" + (m_root / "opened.txt").string() + "'\n");
         fs::permissions(m_root / "bin" / "xdg-open", fs::perms(0755));
-        m_environment.set("HOME", m_home.string());
-        m_environment.set("XDG_CONFIG_HOME", (m_home / ".config").string());
-        m_environment.set("PATH", (m_root / "bin").string() + ":/usr/bin:/bin");
+        // The stand-ins read the real process environment.
+        m_environment.emplace_back("HOME", m_home.string());
+        m_environment.emplace_back("XDG_CONFIG_HOME", (m_home / ".config").string());
+        m_environment.emplace_back("PATH", (m_root / "bin").string() + ":/usr/bin:/bin");
     }
-
-    void TearDown() override { fs::remove_all(m_root); }
 
     BuilderServices services() {
         BuilderServices services;
@@ -161,8 +128,10 @@ protected:
         QString logText;
     };
 
-    fs::path m_root, m_program, m_localAppData, m_home, m_icon;
-    ScopedEnvironment m_environment;
+    TempFolder m_temp;
+    const fs::path m_root = m_temp.path();
+    fs::path m_program, m_localAppData, m_home, m_icon;
+    std::list<ScopedEnvironment> m_environment;
     BuilderRecord m_record;
     std::vector<Rebuild> m_rebuilds;
 };
@@ -429,16 +398,7 @@ TEST_F(InstallerTest, AnInstallFolderInsideTheDataTreeIsNotCopiedIntoItself) {
 
 void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &release);
-    }
-}
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
-    return QTest::qWaitFor(done, timeoutMs);
+    typeText(edit, text);
 }
 
 TEST_F(InstallerTest, ThroughTheBuilderScreen) {

@@ -1,9 +1,10 @@
 #include "app/error.h"
 #include "app/fs_path.h"
 #include "app/paths.h"
-#include "app/support/temp_folder.h"
 #include "platform/process.h"
-#include "platform/windows/support/windows_test_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+#include "support/windows/windows_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(WindowsProcess, EachArgumentArrivesWholeAndTheRunnerWaits) {
     platform::runProcess(windows_test::childProgram, all, windows_test::testProgramFolder());
 
     // The report exists as soon as the runner returns: it waited for the child's end.
-    EXPECT_EQ(splitReport(windows_test::readBytes(report)), arguments);
+    EXPECT_EQ(splitReport(readBytes(report)), arguments);
 }
 
 TEST(WindowsProcess, TheProgramFolderComesBeforeTheSystemSearch) {
@@ -64,8 +65,7 @@ TEST(WindowsProcess, TheProgramFolderComesBeforeTheSystemSearch) {
     platform::runProcess("wscript.exe", {"arguments", report, "from the program folder"},
                          fromFsPath(programFolder.path()));
 
-    EXPECT_EQ(splitReport(windows_test::readBytes(report)),
-              std::vector<std::string>{"from the program folder"});
+    EXPECT_EQ(splitReport(readBytes(report)), std::vector<std::string>{"from the program folder"});
 }
 
 TEST(WindowsProcess, AProgramThatCannotBeFoundIsAnErrorNamingIt) {

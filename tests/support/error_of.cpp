@@ -1,0 +1,15 @@
+#include "support/error_of.h"
+
+#include "app/error.h"
+
+#include <gtest/gtest.h>
+
+std::string errorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no Error thrown";
+    return {};
+}

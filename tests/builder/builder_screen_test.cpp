@@ -553,6 +553,31 @@ TEST_F(BuilderScreen, LogPlaceholderThenLinesOnTheBottomEdge) {
     EXPECT_DOUBLE_EQ(log->lineHeight(), lineHeight);
 }
 
+TEST_F(BuilderScreen, LogLinesRunRightToLeftWithTheSymbolAtTheRight) {
+    start();
+    auto* log = find<BottomAnchoredLogView>("logView");
+    setLog(QStringLiteral("• ❌ خطأ: الملف غير موجود\n"));
+    const QImage image = shot();
+    const QRect area = rectIn(log->viewport());
+    // The red cross of the colour emoji font and the green letters of the log, column by column.
+    int redLeft = area.right();
+    int greenLeft = area.right();
+    int greenRight = area.left();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                redLeft = qMin(redLeft, x);
+            if (near(c, rgb(0xFF4AF626), 40)) {
+                greenLeft = qMin(greenLeft, x);
+                greenRight = qMax(greenRight, x);
+            }
+        }
+    ASSERT_LT(greenLeft, greenRight);
+    ASSERT_LT(redLeft, area.right()) << "no red cross drawn";
+    EXPECT_GT(redLeft, (greenLeft + greenRight) / 2) << "the symbol is not at the line's start";
+}
+
 TEST_F(BuilderScreen, LongLogShowsItsLastLineAtTheBottom) {
     start();
     auto* log = find<BottomAnchoredLogView>("logView");
@@ -748,10 +773,13 @@ TEST_F(BuilderScreen, SavesScreenshotsWhenAsked) {
             m_state->record().iconPath = icon;
             m_state->record().isBuilding = true;
             m_state->record().logText =
-                QStringLiteral("• 🚀 بدء عملية البناء لـ MyShop2024...\n• 📂 تم إنشاء المجلد\n"
-                               "• ✅ تم نسخ الملفات\n• ✨ تم إنشاء الاختصار\n• "
-                               "⚠️ "
-                               "تنبيه\n"
+                // The lines of a whole installation, then a warning and a failure.
+                QStringLiteral("🚀 بدء عملية التثبيت الذكي...\n"
+                               "• 📂 تم إنشاء مجلد النظام في AppData.\n"
+                               "• ✅ تم تثبيت 'MyShop2024' بنجاح على سطح المكتب.\n"
+                               "• ✨ يمكنك الآن فتح التطبيق من سطح المكتب مباشرة.\n"
+                               "• ⚠️ تأكد من الاسم، الرابط، واختيار "
+                               "الأيقونة.\n"
                                "• ❌ خطأ: لا يمكن الوصول إلى الملف\n");
         });
         QTest::qWait(300);

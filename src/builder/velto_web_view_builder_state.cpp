@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,7 +57,10 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold
     font.setBold(bold);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    // Against the form's start edge whatever the script: a plain-text label takes "leading" from
+    // its text's own direction, which would put a Latin file name at the far end of the tile.
+    label->setAlignment(QStyle::visualAlignment(parent->layoutDirection(), Qt::AlignLeading) |
+                        Qt::AlignVCenter);
     // Its own text colour, even inside the icon tile (a button would lend it the button's).
     label->setForegroundRole(QPalette::WindowText);
     return label;

@@ -116,6 +116,7 @@ protected:
         fs::permissions(m_root / "bin" / "xdg-open", fs::perms(0755));
         m_environment.set("HOME", m_home.string());
         m_environment.set("XDG_CONFIG_HOME", (m_home / ".config").string());
+        m_environment.set("XDG_DATA_HOME", (m_home / ".local" / "share").string());
         m_environment.set("PATH", (m_root / "bin").string() + ":/usr/bin:/bin");
     }
 
@@ -211,6 +212,9 @@ TEST_F(InstallerTest, InstallsTheCloneMakesTheLauncherAndOpensTheFolder) {
               "[Desktop Entry]\nType=Application\nName=Shop\nExec=\"" + folder.string() +
                   "/Shop.exe\"\nPath=" + folder.string() + "\nIcon=" + folder.string() +
                   "/app.ico\nStartupWMClass=Shop\nTerminal=false\n");
+    // Also in the application menu, where the desktop's search finds it.
+    EXPECT_EQ(readBytes(m_home / ".local" / "share" / "applications" / "Shop.desktop"),
+              readBytes(m_home / "Desktop" / "Shop.desktop"));
     EXPECT_EQ(readBytes(m_root / "opened.txt"), folder.string());
 }
 

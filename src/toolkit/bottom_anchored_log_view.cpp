@@ -145,10 +145,10 @@ void BottomAnchoredLogView::scrollContentsBy(int, int) {
 }
 
 void BottomAnchoredLogView::applyTextDirection() {
-    // A text option takes the application's direction unless told otherwise, and a line's own
-    // letters do not decide it either: the log's lines begin with a bullet and a symbol. The lines
-    // run in the view's direction, so in a right-to-left form the bullet and the symbol stand at
-    // the right and the Arabic halves around a Latin name keep their order.
+    // A text option takes the application's direction (left to right) unless told otherwise. The
+    // lines run in the view's direction instead, whatever letters they hold, so that in a
+    // right-to-left form the bullet and the symbol stand at the right and the Arabic halves around
+    // a Latin name keep their order.
     QTextOption option(Qt::AlignHCenter);
     option.setTextDirection(layoutDirection());
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -13,6 +13,9 @@ PACKAGES=(
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
   # the file-manager stand-in opens folders with xdg-open
   xdg-utils
+  # the launchers of the script-host stand-in are checked with desktop-file-validate and started
+  # with gio, as a desktop's menu would start them
+  desktop-file-utils libglib2.0-bin
   # end-to-end tests and benchmarks find and time windows on the virtual display
   xdotool x11-utils python3-xlib
 )

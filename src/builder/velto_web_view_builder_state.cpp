@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 #include "builder/about_panel.h"
+#include "builder/form_colours.h"
 #include "toolkit/app_bar.h"
 #include "toolkit/async.h"
 #include "toolkit/bottom_anchored_log_view.h"
@@ -20,39 +21,14 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-// The form's colours in one appearance.
-struct Palette {
-    QColor page;
-    QColor bar;
-    QColor sectionTitle;
-    QColor typedText;
-    QColor tileFill;
-    QColor tileOutline;
-    QColor tileText;
-    QColor logTitle;
-    QColor logFill;
-    QColor logOutline;
-    QColor logText;
-};
-
 QColor argb(QRgb value) {
     return QColor::fromRgba(value);
-}
-
-Palette paletteFor(bool isDark) {
-    if (isDark)
-        return {argb(0xFF121212), argb(0xFF000000), argb(0xFF90CAF9), argb(0xFFFFFFFF),
-                argb(0x0DFFFFFF), argb(0x3DFFFFFF), argb(0xFF90CAF9), argb(0xFF90CAF9),
-                argb(0xFF000000), argb(0xFF2196F3), argb(0xFF90CAF9)};
-    // Blue at 2 % opacity is 0x05 of alpha.
-    return {argb(0xFFFFFFFF), argb(0xFF1565C0), argb(0xFF607D8B), argb(0xFF000000),
-            argb(0x052196F3), argb(0xFFBBDEFB), argb(0xFF1565C0), argb(0xFF616161),
-            argb(0xFF1E1E1E), argb(0xDD000000), argb(0xFF4AF626)};
 }
 
 const QColor kPrefixBlue = argb(0xFF008CFF);
@@ -81,7 +57,10 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold
     font.setBold(bold);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    // Against the form's start edge whatever the script: a plain-text label takes "leading" from
+    // its text's own direction, which would put a Latin file name at the far end of the tile.
+    label->setAlignment(QStyle::visualAlignment(parent->layoutDirection(), Qt::AlignLeading) |
+                        Qt::AlignVCenter);
     // Its own text colour, even inside the icon tile (a button would lend it the button's).
     label->setForegroundRole(QPalette::WindowText);
     return label;
@@ -168,6 +147,40 @@ QCoro::Task<std::optional<QString>> VeltoWebViewBuilderState::openIconFileDialog
 
 void VeltoWebViewBuilderState::createWidgets() {
     QWidget* root = this->root();
+    preparePage(root);
+
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(createBar(root));
+
+    auto* body = new QWidget(root);
+    body->setObjectName(QStringLiteral("body"));
+    auto* items = new QVBoxLayout(body);
+    items->setContentsMargins(20, 20, 20, 20);
+    items->setSpacing(0);
+    column->addWidget(body, 1);
+
+    // The column from top to bottom; the log panel takes the height the others leave.
+    addNameSection(body, items);
+    items->addSpacing(20);
+    addAddressField(body, items);
+    items->addSpacing(20);
+    addIconTile(body, items);
+    items->addSpacing(30);
+    addInstallButton(body, items);
+    items->addSpacing(25);
+    addLog(body, items);
+
+    // Keyboard order: name, address, icon tile, install, then the bar's toggle and dots.
+    QWidget::setTabOrder(m_nameField->lineEdit(), m_urlField->lineEdit());
+    QWidget::setTabOrder(m_urlField->lineEdit(), m_iconTile);
+    QWidget::setTabOrder(m_iconTile, m_installButton);
+    QWidget::setTabOrder(m_installButton, m_themeToggle);
+    QWidget::setTabOrder(m_themeToggle, m_aboutButton);
+}
+
+void VeltoWebViewBuilderState::preparePage(QWidget* root) {
     root->setLayoutDirection(Qt::RightToLeft);
     root->setAutoFillBackground(true);
     // The page itself holds the focus at first, so no field starts focused; a click on the page
@@ -178,40 +191,42 @@ void VeltoWebViewBuilderState::createWidgets() {
     root->setFocus();
     QTimer::singleShot(0, root, [root] { root->setFocus(); });
     m_page = root;
+}
 
-    auto* column = new QVBoxLayout(root);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    // The top bar: the toggle leads (at the right), the dots trail (at the left).
+AppBar* VeltoWebViewBuilderState::createBar(QWidget* root) {
+    // The toggle leads (at the right), the dots trail (at the left).
     m_bar = new AppBar(root);
     m_bar->setObjectName(QStringLiteral("appBar"));
     m_bar->setTitle(QStringLiteral("Veltorum | Tessarine"));
+
     m_themeToggle = new IconButton(m_bar);
     m_themeToggle->setObjectName(QStringLiteral("themeToggle"));
     m_themeToggle->setTip(QStringLiteral("تبديل المظهر"));
     m_bar->setLeading(m_themeToggle);
+    QObject::connect(m_themeToggle, &QAbstractButton::clicked, m_themeToggle,
+                     [this] { startDetached(m_appearance._toggleTheme(), "toggle theme"); });
+
     m_aboutButton = new IconButton(m_bar);
     m_aboutButton->setObjectName(QStringLiteral("aboutButton"));
     m_aboutButton->setTip(QStringLiteral("Show menu"));
     m_aboutButton->setIcon(iconIcon(MaterialIcon::MoreVert, 24, Qt::white));
     m_bar->addTrailing(m_aboutButton);
-    column->addWidget(m_bar);
+    QObject::connect(m_aboutButton, &QAbstractButton::clicked, m_aboutButton, [this] {
+        showAboutPopup(m_aboutButton, m_record.isDark, [this] {
+            startDetached(visitMakerSite(m_services.openUrl,
+                                         [this](const QString& m) { m_installer._updateLog(m); }),
+                          "visit site");
+        });
+    });
+    return m_bar;
+}
 
-    auto* body = new QWidget(root);
-    body->setObjectName(QStringLiteral("body"));
-    auto* items = new QVBoxLayout(body);
-    items->setContentsMargins(20, 20, 20, 20);
-    items->setSpacing(0);
-    column->addWidget(body, 1);
-
-    // 1-2: the section title.
+void VeltoWebViewBuilderState::addNameSection(QWidget* body, QVBoxLayout* items) {
     m_sectionTitle =
         makeLabel(body, QStringLiteral("إعدادات التطبيق الأساسية"), 16, true, "sectionTitle");
     items->addWidget(m_sectionTitle);
     items->addSpacing(20);
 
-    // 3-4: the name field and its note.
     m_nameFilter = std::make_unique<NameFilterValidator>(QStringLiteral("[a-zA-Z0-9]"));
     m_nameField = new OutlinedTextField(body);
     m_nameField->setObjectName(QStringLiteral("nameField"));
@@ -221,15 +236,16 @@ void VeltoWebViewBuilderState::createWidgets() {
     m_nameField->setValidator(m_nameFilter.get());
     m_nameField->bind(&m_record.nameController);
     items->addWidget(m_nameField);
+
     const QString nameNote = QStringLiteral(
         "⚠️ ملحوظة: لا يمكن كتابة الاسم بالعربية، يجب "
         "كتابة "
         "اسم إنجليزي فقط لضمان عمل النظام.");
     m_nameNote = makeNote(body, nameNote, kNameNoteRed, "nameNote");
     items->addWidget(m_nameNote);
-    items->addSpacing(20);
+}
 
-    // 5-6: the address field.
+void VeltoWebViewBuilderState::addAddressField(QWidget* body, QVBoxLayout* items) {
     m_urlField = new OutlinedTextField(body);
     m_urlField->setObjectName(QStringLiteral("urlField"));
     m_urlField->setLabelText(QStringLiteral("رابط الموقع الإلكتروني"));
@@ -237,15 +253,16 @@ void VeltoWebViewBuilderState::createWidgets() {
     m_urlField->setCornerRadius(10);
     m_urlField->bind(&m_record.urlController);
     items->addWidget(m_urlField);
-    items->addSpacing(20);
+}
 
-    // 7-8: the icon tile and its note.
+void VeltoWebViewBuilderState::addIconTile(QWidget* body, QVBoxLayout* items) {
     m_iconTile = new InkTile(body);
     m_iconTile->setObjectName(QStringLiteral("iconTile"));
     m_iconTile->setCornerRadius(12);
     auto* tileRow = new QHBoxLayout(m_iconTile);
     tileRow->setContentsMargins(12, 12, 12, 12);
     tileRow->setSpacing(15);
+
     m_iconPreview = new RoundedImageBox(m_iconTile);
     m_iconPreview->setObjectName(QStringLiteral("iconPreview"));
     m_iconPreview->setFixedSize(50, 50);
@@ -254,14 +271,17 @@ void VeltoWebViewBuilderState::createWidgets() {
     m_iconPreview->setCornerRadius(8, 7);
     m_iconPreview->setFit(RoundedImageBox::Fit::Cover);
     m_iconPreview->setPlaceholder(
-        iconPixmap(MaterialIcon::ImageSearch, 28, kPlaceholderGrey, root->devicePixelRatioF()));
+        iconPixmap(MaterialIcon::ImageSearch, 28, kPlaceholderGrey, body->devicePixelRatioF()));
     tileRow->addWidget(m_iconPreview, 0, Qt::AlignVCenter);
+
     m_iconText = makeLabel(m_iconTile, QString(), 14, true, "iconTileText");
     m_iconText->setAttribute(Qt::WA_TransparentForMouseEvents);
     tileRow->addWidget(m_iconText, 1);
+
     QObject::connect(m_iconTile, &QAbstractButton::clicked, m_iconTile,
                      [this] { startDetached(_pick(), "pick icon"); });
     items->addWidget(m_iconTile);
+
     m_iconNote = makeNote(
         body,
         QStringLiteral(
@@ -269,9 +289,9 @@ void VeltoWebViewBuilderState::createWidgets() {
             "كأيقونة رسمية للبرنامج."),
         kIconNoteOrange, "iconNote");
     items->addWidget(m_iconNote);
-    items->addSpacing(30);
+}
 
-    // 9-10: the install button.
+void VeltoWebViewBuilderState::addInstallButton(QWidget* body, QVBoxLayout* items) {
     m_installButton = new FilledButton(body);
     m_installButton->setObjectName(QStringLiteral("installButton"));
     m_installButton->setFixedHeight(55);
@@ -279,24 +299,28 @@ void VeltoWebViewBuilderState::createWidgets() {
     m_installButton->setColors(kInstallBlue, Qt::white);
     m_installButton->setCornerRadius(12);
     m_installButton->setIcon(iconIcon(MaterialIcon::Rocket, 24, Qt::white));
+
+    // Stands in for the rocket while an installation runs (applyRecord swaps them).
     m_spinner = new ProgressSpinner(m_installButton);
     m_spinner->setObjectName(QStringLiteral("installSpinner"));
     m_spinner->setColor(Qt::white);
     m_spinner->setStrokeWidth(2);
     m_spinner->setFixedSize(20, 20);
     m_spinner->hide();
+
     QObject::connect(m_installButton, &QAbstractButton::clicked, m_installButton, [this] {
         if (!m_record.isBuilding)
             startDetached(m_installer._build(), "install");
     });
     items->addWidget(m_installButton);
-    items->addSpacing(25);
+}
 
-    // 11-13: the log title and the log panel, which takes the rest of the height.
+void VeltoWebViewBuilderState::addLog(QWidget* body, QVBoxLayout* items) {
     m_logTitle = makeLabel(body, QStringLiteral("──  سجل العمليات  ──"), 14, true, "logTitle");
     m_logTitle->setAlignment(Qt::AlignCenter);
     items->addWidget(m_logTitle);
     items->addSpacing(10);
+
     m_logPanel = new RoundedBox(body);
     m_logPanel->setObjectName(QStringLiteral("logPanel"));
     m_logPanel->setCornerRadius(12);
@@ -315,47 +339,30 @@ void VeltoWebViewBuilderState::createWidgets() {
     m_logPanel->setChild(m_logView);
     m_logPanel->setMinimumHeight(60);
     items->addWidget(m_logPanel, 1);
-
-    // Keyboard order: name, address, icon tile, install, then the bar's toggle and dots.
-    QWidget::setTabOrder(m_nameField->lineEdit(), m_urlField->lineEdit());
-    QWidget::setTabOrder(m_urlField->lineEdit(), m_iconTile);
-    QWidget::setTabOrder(m_iconTile, m_installButton);
-    QWidget::setTabOrder(m_installButton, m_themeToggle);
-    QWidget::setTabOrder(m_themeToggle, m_aboutButton);
-
-    QObject::connect(m_themeToggle, &QAbstractButton::clicked, m_themeToggle,
-                     [this] { startDetached(m_appearance._toggleTheme(), "toggle theme"); });
-    QObject::connect(m_aboutButton, &QAbstractButton::clicked, m_aboutButton, [this] {
-        showAboutPopup(m_aboutButton, m_record.isDark, [this] {
-            startDetached(visitMakerSite(m_services.openUrl,
-                                         [this](const QString& m) { m_installer._updateLog(m); }),
-                          "visit site");
-        });
-    });
 }
 
 void VeltoWebViewBuilderState::applyRecord() {
     const BuilderRecord& r = m_record;
-    const Palette p = paletteFor(r.isDark);
+    const FormColours colours = FormColours::forAppearance(r.isDark);
 
     QPalette page = m_page->palette();
-    page.setColor(QPalette::Window, p.page);
+    page.setColor(QPalette::Window, colours.page);
     m_page->setPalette(page);
 
-    m_bar->setColors(p.bar, Qt::white);
+    m_bar->setColors(colours.bar, Qt::white);
     m_themeToggle->setIcon(
         iconIcon(r.isDark ? MaterialIcon::LightMode : MaterialIcon::DarkMode, 24, Qt::white));
 
-    setTextColor(m_sectionTitle, p.sectionTitle);
-    m_nameField->setTextColor(p.typedText);
-    m_urlField->setTextColor(p.typedText);
+    setTextColor(m_sectionTitle, colours.sectionTitle);
+    m_nameField->setTextColor(colours.typedText);
+    m_urlField->setTextColor(colours.typedText);
 
-    m_iconTile->setFillColor(p.tileFill);
-    m_iconTile->setOutlineColor(p.tileOutline);
-    QColor ripple = p.tileText;
+    m_iconTile->setFillColor(colours.tileFill);
+    m_iconTile->setOutlineColor(colours.tileOutline);
+    QColor ripple = colours.tileText;
     ripple.setAlphaF(0.12);
     m_iconTile->setRippleColor(ripple);
-    setTextColor(m_iconText, p.tileText);
+    setTextColor(m_iconText, colours.tileText);
     if (r.iconPath.isEmpty()) {
         m_iconPreview->showPlaceholder(true);
         m_iconText->setText(QStringLiteral("اضغط هنا لاختيار الأيقونة"));
@@ -378,9 +385,9 @@ void VeltoWebViewBuilderState::applyRecord() {
         m_installButton->setEnabled(true);
     }
 
-    setTextColor(m_logTitle, p.logTitle);
-    m_logPanel->setFillColor(p.logFill);
-    m_logPanel->setOutline(p.logOutline, 2);
-    m_logView->setTextColor(p.logText);
+    setTextColor(m_logTitle, colours.logTitle);
+    m_logPanel->setFillColor(colours.logFill);
+    m_logPanel->setOutline(colours.logOutline, 2);
+    m_logView->setTextColor(colours.logText);
     m_logView->setText(r.logText);
 }

@@ -23,6 +23,7 @@ class NameFilterValidator;
 class OutlinedTextField;
 class ProgressSpinner;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 class RoundedBox;
 class RoundedImageBox;
@@ -55,7 +56,15 @@ public:
     static QCoro::Task<std::optional<QString>> openIconFileDialog();
 
 private:
+    // The first build makes the form, one part at a time; every build then applies the record.
     void createWidgets();
+    void preparePage(QWidget* root);
+    AppBar* createBar(QWidget* root);
+    void addNameSection(QWidget* body, QVBoxLayout* items);
+    void addAddressField(QWidget* body, QVBoxLayout* items);
+    void addIconTile(QWidget* body, QVBoxLayout* items);
+    void addInstallButton(QWidget* body, QVBoxLayout* items);
+    void addLog(QWidget* body, QVBoxLayout* items);
     void applyRecord();
 
     BuilderServices m_services;

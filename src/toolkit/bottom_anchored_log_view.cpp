@@ -19,6 +19,7 @@ BottomAnchoredLogView::BottomAnchoredLogView(QWidget* parent)
     m_font = font();
     m_document.setDocumentMargin(0);
     m_document.setUndoRedoEnabled(false);
+    applyTextDirection();
     verticalScrollBar()->setSingleStep(20);
 }
 
@@ -31,9 +32,6 @@ void BottomAnchoredLogView::setText(const QString& text) {
         return;
     const bool atOrigin = isAtOrigin();
     m_text = text;
-    QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_document.setDefaultTextOption(option);
     // The log ends each line with a line feed; that last one opens no line of its own.
     QString shown = text;
     if (shown.endsWith(QLatin1Char('\n')))
@@ -110,6 +108,7 @@ void BottomAnchoredLogView::paintEvent(QPaintEvent*) {
         painter.setPen(faded);
         painter.setFont(font());
         QTextOption option(Qt::AlignCenter);
+        option.setTextDirection(layoutDirection());
         option.setWrapMode(QTextOption::WordWrap);
         painter.drawText(QRectF(viewport()->rect()).adjusted(m_padding, 0, -m_padding, 0),
                          m_placeholder, option);
@@ -124,6 +123,15 @@ void BottomAnchoredLogView::paintEvent(QPaintEvent*) {
     m_document.documentLayout()->draw(&painter, context);
 }
 
+void BottomAnchoredLogView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        applyTextDirection();
+        relayout();
+        viewport()->update();
+    }
+}
+
 void BottomAnchoredLogView::resizeEvent(QResizeEvent* event) {
     const bool atOrigin = isAtOrigin();
     QAbstractScrollArea::resizeEvent(event);
@@ -134,6 +142,17 @@ void BottomAnchoredLogView::resizeEvent(QResizeEvent* event) {
 
 void BottomAnchoredLogView::scrollContentsBy(int, int) {
     viewport()->update();
+}
+
+void BottomAnchoredLogView::applyTextDirection() {
+    // A text option takes the application's direction (left to right) unless told otherwise. The
+    // lines run in the view's direction instead, whatever letters they hold, so that in a
+    // right-to-left form the bullet and the symbol stand at the right and the Arabic halves around
+    // a Latin name keep their order.
+    QTextOption option(Qt::AlignHCenter);
+    option.setTextDirection(layoutDirection());
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_document.setDefaultTextOption(option);
 }
 
 void BottomAnchoredLogView::relayout() {

@@ -8,7 +8,8 @@
 // Text shorter than the view sits against the bottom; a taller one shows its end, the earlier
 // lines reached by scrolling up. While the view rests at its origin, appended lines stay in view;
 // once the user has scrolled up, new text does not move what they are reading.
-// Each line is centred across the width; an empty text shows a centred placeholder instead.
+// Each line is centred across the width and runs in the view's layout direction; an empty text
+// shows a centred placeholder instead.
 class BottomAnchoredLogView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -32,11 +33,13 @@ public:
     QRectF textRect() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void applyTextDirection();
     void relayout();
     qreal documentHeight() const;
 

@@ -510,6 +510,31 @@ TEST_F(BuilderScreen, LogPlaceholderThenLinesOnTheBottomEdge) {
     EXPECT_DOUBLE_EQ(log->lineHeight(), lineHeight);
 }
 
+TEST_F(BuilderScreen, LogLinesRunRightToLeftWithTheSymbolAtTheRight) {
+    start();
+    auto* log = find<BottomAnchoredLogView>("logView");
+    setLog(QStringLiteral("• ❌ خطأ: الملف غير موجود\n"));
+    const QImage image = shot();
+    const QRect area = rectIn(log->viewport());
+    // The red cross of the colour emoji font and the green letters of the log, column by column.
+    int redLeft = area.right();
+    int greenLeft = area.right();
+    int greenRight = area.left();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                redLeft = qMin(redLeft, x);
+            if (near(c, rgb(0xFF4AF626), 40)) {
+                greenLeft = qMin(greenLeft, x);
+                greenRight = qMax(greenRight, x);
+            }
+        }
+    ASSERT_LT(greenLeft, greenRight);
+    ASSERT_LT(redLeft, area.right()) << "no red cross drawn";
+    EXPECT_GT(redLeft, (greenLeft + greenRight) / 2) << "the symbol is not at the line's start";
+}
+
 TEST_F(BuilderScreen, LongLogShowsItsLastLineAtTheBottom) {
     start();
     auto* log = find<BottomAnchoredLogView>("logView");
@@ -550,6 +575,32 @@ TEST_F(BuilderScreen, IconTileShowsTheChoiceAndCancelKeepsIt) {
     EXPECT_EQ(m_state->record().iconPath, icon);
     EXPECT_EQ(find<QLabel>("iconTileText")->text(), QStringLiteral("shop.ico"));
     EXPECT_TRUE(near(colourAt(preview, QPoint(25, 25)), rgb(0xFFFF0000)));
+}
+
+TEST_F(BuilderScreen, IconNameStandsBesideThePreviewWhateverItsScript) {
+    start();
+    auto* tile = find<InkTile>("iconTile");
+    auto* preview = find<RoundedImageBox>("iconPreview");
+    for (const QString& name :
+         {QStringLiteral("shop.ico"), QStringLiteral("متجر.ico"), QStringLiteral("(1) shop.ico")}) {
+        const QString icon = m_dir.filePath(name);
+        writeIco(icon, QColor(0xFF, 0x00, 0x00));
+        m_state->setState([&] { m_state->record().iconPath = icon; });
+        ASSERT_EQ(find<QLabel>("iconTileText")->text(), name);
+        // The rightmost ink of the name in the tile text's dark blue, left of the preview.
+        const QImage image = shot();
+        const QRect area = rectIn(tile);
+        const int previewLeft = rectIn(preview).left();
+        int textRight = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x < previewLeft; ++x)
+                if (near(image.pixelColor(x, y), rgb(0xFF1565C0), 40))
+                    textRight = qMax(textRight, x);
+        ASSERT_GE(textRight, 0) << name.toStdString();
+        // The 15 between the two, and a pixel or two of the first letter's own side bearing.
+        EXPECT_GE(previewLeft - 1 - textRight, 15) << name.toStdString();
+        EXPECT_LE(previewLeft - 1 - textRight, 19) << name.toStdString();
+    }
 }
 
 TEST_F(BuilderScreen, WindowsPathShowsItsBaseName) {
@@ -695,11 +746,15 @@ TEST_F(BuilderScreen, SavesScreenshotsWhenAsked) {
             m_state->record().iconPath = icon;
             m_state->record().isBuilding = true;
             m_state->record().logText =
-                QStringLiteral("• 🚀 بدء عملية البناء لـ MyShop2024...\n• 📂 تم إنشاء المجلد\n"
-                               "• ✅ تم نسخ الملفات\n• ✨ تم إنشاء الاختصار\n• "
-                               "⚠️ "
-                               "تنبيه\n"
-                               "• ❌ خطأ: لا يمكن الوصول إلى الملف\n");
+                // The lines of a whole installation, then a warning and a failure.
+                QStringLiteral(
+                    "🚀 بدء عملية التثبيت الذكي...\n"
+                    "• 📂 تم إنشاء مجلد النظام في AppData.\n"
+                    "• ✅ تم تثبيت 'MyShop2024' بنجاح على سطح المكتب.\n"
+                    "• ✨ يمكنك الآن فتح التطبيق من سطح المكتب مباشرة.\n"
+                    "• ⚠️ تأكد من الاسم، الرابط، واختيار "
+                    "الأيقونة.\n"
+                    "• ❌ خطأ: لا يمكن الوصول إلى الملف\n");
         });
         QTest::qWait(300);
         EXPECT_TRUE(root()->grab().save(QDir(folder).filePath("builder-busy-" + suffix + ".png")));

@@ -85,6 +85,7 @@ protected:
         // The stand-ins read the real process environment.
         m_environment.emplace_back("HOME", m_home.string());
         m_environment.emplace_back("XDG_CONFIG_HOME", (m_home / ".config").string());
+        m_environment.emplace_back("XDG_DATA_HOME", (m_home / ".local" / "share").string());
         m_environment.emplace_back("PATH", (m_root / "bin").string() + ":/usr/bin:/bin");
     }
 
@@ -180,6 +181,9 @@ TEST_F(InstallerTest, InstallsTheCloneMakesTheLauncherAndOpensTheFolder) {
               "[Desktop Entry]\nType=Application\nName=Shop\nExec=\"" + folder.string() +
                   "/Shop.exe\"\nPath=" + folder.string() + "\nIcon=" + folder.string() +
                   "/app.ico\nStartupWMClass=Shop\nTerminal=false\n");
+    // Also in the application menu, where the desktop's search finds it.
+    EXPECT_EQ(readBytes(m_home / ".local" / "share" / "applications" / "Shop.desktop"),
+              readBytes(m_home / "Desktop" / "Shop.desktop"));
     EXPECT_EQ(readBytes(m_root / "opened.txt"), folder.string());
 }
 

@@ -93,6 +93,7 @@ TEST(Install, FromTheBuilderToTheInstalledSiteApp) {
     EXPECT_TRUE(launcher.contains("\nExec=\"" + folder.toUtf8() + "/Shop.exe\"\n"))
         << launcher.data();
     EXPECT_TRUE(launcher.contains("\nPath=" + folder.toUtf8() + "\n")) << launcher.data();
+    EXPECT_EQ(readAll(home + "/.local/share/applications/Shop.desktop"), launcher);
 
     // The launcher's program, in the launcher's working folder: the site app of the address.
     const auto site = startProgram(folder + "/Shop.exe", home, folder);

@@ -1,9 +1,12 @@
 #include "toolkit/bottom_anchored_log_view.h"
 
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -82,6 +85,60 @@ TEST_F(LogView, WheelScrollsUpThroughEarlierLines) {
     QApplication::sendEvent(m_view.viewport(), &wheel);
     EXPECT_LT(m_view.verticalScrollBar()->value(), before);
     EXPECT_FALSE(m_view.isAtOrigin());
+}
+
+// The ink of an image, split into runs of columns with blank columns between them, left to right.
+std::vector<QRect> inkRuns(const QImage& image) {
+    const QRgb blank = image.pixel(0, 0);
+    std::vector<QRect> runs;
+    int blankColumns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != blank) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        if (top < 0) {
+            ++blankColumns;
+            continue;
+        }
+        const QRect column(x, top, 1, bottom - top + 1);
+        if (runs.empty() || blankColumns >= 3)
+            runs.push_back(column);
+        else
+            runs.back() |= column;
+        blankColumns = 0;
+    }
+    return runs;
+}
+
+TEST_F(LogView, RightToLeftLinesAndPlaceholderStartAtTheRight) {
+    QFont font(QStringLiteral("monospace"));
+    font.setPixelSize(24);
+    m_view.setTextFont(font, 1.6);
+    m_view.setFont(font);
+    m_view.setTextColor(Qt::black);
+    m_view.setLayoutDirection(Qt::RightToLeft);
+    // A bullet, a blank and one joined Arabic word: the small round bullet must be the rightmost
+    // ink, the tall word to its left.
+    const QString line = QStringLiteral("• سجل");
+    for (const bool placeholder : {false, true}) {
+        m_view.setText(placeholder ? QString() : line + QLatin1Char('\n'));
+        m_view.setPlaceholderText(placeholder ? line : QString());
+        const std::vector<QRect> runs = inkRuns(m_view.viewport()->grab().toImage());
+        ASSERT_GE(runs.size(), 2u) << "placeholder " << placeholder;
+        const QRect bullet = runs.back();
+        EXPECT_LE(bullet.width(), 12) << "placeholder " << placeholder;
+        EXPECT_LE(bullet.height(), 12) << "placeholder " << placeholder;
+        EXPECT_GT(runs.front().height(), 2 * bullet.height()) << "placeholder " << placeholder;
+        // Still centred: about as much room on either side of the line.
+        const int left = runs.front().left();
+        const int right = m_view.viewport()->width() - 1 - bullet.right();
+        EXPECT_NEAR(left, right, 6) << "placeholder " << placeholder;
+    }
 }
 
 } // namespace

@@ -9,22 +9,36 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <ostream>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// desktop-file-validate on one launcher: exit status, and what it reports (errors and warnings).
+ToolResult validate(const fs::path& launcher) {
+    return runTool("/bin/sh",
+                   {"-c", "exec desktop-file-validate --no-hints \"$0\" 1>&2", launcher.string()},
+                   {{"PATH", "/usr/bin:/bin"}});
+}
+
 class WscriptTest : public ::testing::Test {
 protected:
     fs::path home() const { return m_folder.path() / "home"; }
     fs::path config() const { return m_folder.path() / "config"; }
+    fs::path menu() const { return home() / ".local/share/applications"; }
+    std::map<std::string, std::string> environment() const {
+        return {{"HOME", home().string()},
+                {"XDG_CONFIG_HOME", config().string()},
+                {"PATH", "/usr/bin:/bin"}};
+    }
 
-    ToolResult run(const fs::path& script) {
-        return runTool(builtTool("wscript.exe"), {script.string()},
-                       {{"HOME", home().string()},
-                        {"XDG_CONFIG_HOME", config().string()},
-                        {"PATH", "/usr/bin:/bin"}});
+    ToolResult run(const fs::path& script) { return run(script, environment()); }
+    ToolResult run(const fs::path& script, const std::map<std::string, std::string>& env) {
+        return runTool(builtTool("wscript.exe"), {script.string()}, env);
     }
     fs::path script(const std::string& bytes) {
         const fs::path file = m_folder.path() / "script.vbs";
@@ -38,6 +52,7 @@ protected:
 TEST_F(WscriptTest, SavesTheShortcutAsAnExecutableLauncherWithEscapedValues) {
     // Quotes, $, `, backslash, % and blanks in the target: the Exec key quotes the path, escapes
     // what is special inside quotes, doubles %, then escapes backslashes once more as a string.
+    // A path with % is given to sh as its $0, so that GLib can find the program.
     // Keywords and names in any case, as the Script Host reads them.
     const fs::path file =
         script("set sh = createobject(\"wscript.shell\")\r\n"
@@ -57,13 +72,22 @@ TEST_F(WscriptTest, SavesTheShortcutAsAnExecutableLauncherWithEscapedValues) {
               "[Desktop Entry]\n"
               "Type=Application\n"
               "Name=Shop\n"
-              "Exec=\"/opt/My \\\\\"App\\\\\"/\\\\$HOME/\\\\`x\\\\`/a\\\\\\\\b/100%%/Shop.exe\"\n"
+              "Exec=sh -c \"exec \\\\\"\\\\$0\\\\\"\" "
+              "\"/opt/My \\\\\"App\\\\\"/\\\\$HOME/\\\\`x\\\\`/a\\\\\\\\b/100%%/Shop.exe\"\n"
               "Path=/opt/My \"App\"/a\\\\b\n"
               "Icon=/opt/icons/app.ico\n"
               "StartupWMClass=Shop\n"
               "Terminal=false\n");
     EXPECT_EQ(fs::status(launcher).permissions() & fs::perms::all, fs::perms(0755));
     EXPECT_EQ(fs::directory_iterator(home() / "Desktop")->path(), launcher);
+    // The same entry in the application menu.
+    EXPECT_EQ(readBytes(menu() / "Shop.desktop"), readBytes(launcher));
+    EXPECT_EQ(fs::directory_iterator(menu())->path(), menu() / "Shop.desktop");
+    for (const fs::path& file : {launcher, menu() / "Shop.desktop"}) {
+        const ToolResult check = validate(file);
+        EXPECT_EQ(check.exitCode, 0) << file << ": " << check.standardError;
+        EXPECT_EQ(check.standardError, "") << file;
+    }
 }
 
 struct ScriptForm {
@@ -97,6 +121,12 @@ TEST_P(WscriptScriptFormTest, RunsTheInstallersScriptIntoTheXdgDesktopFolder) {
               "[Desktop Entry]\nType=Application\nName=Shop\nExec=\"" + folder +
                   "/Shop.exe\"\nPath=" + folder + "\nIcon=" + folder +
                   "/app.ico\nStartupWMClass=Shop\nTerminal=false\n");
+    EXPECT_EQ(readBytes(menu() / "Shop.desktop"), readBytes(desktop / "Shop.desktop"));
+    for (const fs::path& file : {desktop / "Shop.desktop", menu() / "Shop.desktop"}) {
+        const ToolResult check = validate(file);
+        EXPECT_EQ(check.exitCode, 0) << file << ": " << check.standardError;
+        EXPECT_EQ(check.standardError, "") << file;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,6 +156,7 @@ TEST_P(WscriptBadScriptTest, FailsWithTheLineAndSavesNothing) {
     EXPECT_NE(result.standardError.find(GetParam().message), std::string::npos)
         << result.standardError;
     EXPECT_FALSE(fs::exists(home() / "Desktop" / "Shop.desktop"));
+    EXPECT_FALSE(fs::exists(menu() / "Shop.desktop"));
 }
 
 const std::string shellLine = "Set sh = CreateObject(\"WScript.Shell\")\n";
@@ -155,6 +186,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"oddUtf16", "\xFF\xFE\x41\x00\x42", "not valid UTF-16"},
         BadScript{"invalidUtf8", "d = \"\xC3\x28\"\n", "UTF-8"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(WscriptTest, MenuEntryGoesUnderAnAbsoluteXdgDataHomeOnly) {
+    const std::string text =
+        shortcutScript("Shop", "/opt/Shop/Shop.exe", "/opt/Shop", "/opt/Shop/app.ico");
+    const fs::path file = script(text);
+    std::map<std::string, std::string> env = environment();
+
+    env["XDG_DATA_HOME"] = (m_folder.path() / "data").string();
+    ASSERT_EQ(run(file, env).exitCode, 0);
+    EXPECT_TRUE(fs::is_regular_file(m_folder.path() / "data/applications/Shop.desktop"));
+    EXPECT_FALSE(fs::exists(menu()));
+
+    // A relative value counts as unset.
+    env["XDG_DATA_HOME"] = "data";
+    ASSERT_EQ(run(file, env).exitCode, 0);
+    EXPECT_TRUE(fs::is_regular_file(menu() / "Shop.desktop"));
+}
+
+TEST_F(WscriptTest, LauncherOfAFolderWithPercentStartsTheProgramThroughGio) {
+    // An install folder with %, a blank and $ in its name; the program writes where it runs.
+    const fs::path folder = m_folder.path() / "100% $HOME apps/Shop";
+    const fs::path marker = m_folder.path() / "started";
+    writeBytes(folder / "Shop.exe", "#!/bin/sh\npwd > \"" + marker.string() + "\"\n");
+    fs::permissions(folder / "Shop.exe", fs::perms::owner_all);
+    const std::string text = shortcutScript("Shop", (folder / "Shop.exe").string(), folder.string(),
+                                            (folder / "app.ico").string());
+    ASSERT_EQ(run(script(text)).exitCode, 0);
+
+    for (const fs::path& file : {home() / "Desktop/Shop.desktop", menu() / "Shop.desktop"}) {
+        const ToolResult check = validate(file);
+        EXPECT_EQ(check.exitCode, 0) << file << ": " << check.standardError;
+    }
+    const ToolResult launched =
+        runTool("/usr/bin/gio", {"launch", (menu() / "Shop.desktop").string()}, environment());
+    ASSERT_EQ(launched.exitCode, 0) << launched.standardError;
+    // gio returns once the program is started; it runs in the launcher's working folder.
+    for (int i = 0; i < 100 && readBytes(marker).empty(); ++i)
+        usleep(50 * 1000);
+    EXPECT_EQ(readBytes(marker), folder.string() + "\n");
+}
 
 TEST_F(WscriptTest, AMissingScriptOrArgumentIsAnError) {
     const std::string tool = builtTool("wscript.exe");

@@ -29,11 +29,14 @@ std::string escapeStringValue(const std::string& value) {
     return out;
 }
 
-std::string execValue(const std::string& program) {
-    // Inside a quoted argument '"', '`', '$' and '\' need a backslash; '%' starts a field code
-    // anywhere in Exec, so a literal one is doubled.
+namespace {
+
+// One argument as the Exec key holds it, before the string escapes: quoted, with the characters
+// that are special inside quotes escaped and '%' doubled ('%' starts a field code anywhere in
+// Exec).
+std::string quotedArgument(const std::string& argument) {
     std::string quoted = "\"";
-    for (const char c : program) {
+    for (const char c : argument) {
         if (c == '"' || c == '`' || c == '$' || c == '\\')
             quoted += '\\';
         if (c == '%')
@@ -41,8 +44,22 @@ std::string execValue(const std::string& program) {
         quoted += c;
     }
     quoted += '"';
+    return quoted;
+}
+
+} // namespace
+
+std::string execValue(const std::string& program) {
+    std::string command;
+    // GLib looks for an Exec line's program before it turns "%%" back into '%', so it would seek
+    // a program path holding '%' under a name that does not exist and refuse the whole launcher.
+    // Such a program is started by the shell instead, which receives the path as its $0 and runs
+    // it as it stands.
+    if (program.find('%') != std::string::npos)
+        command = "sh -c " + quotedArgument("exec \"$0\"") + " ";
+    command += quotedArgument(program);
     // Exec is itself a string value, read with the string escapes first.
-    return escapeStringValue(quoted);
+    return escapeStringValue(command);
 }
 
 std::string desktopEntryText(const DesktopEntry& entry) {

@@ -15,7 +15,8 @@ struct DesktopEntry {
 std::string desktopEntryText(const DesktopEntry& entry);
 
 // One program path as the Exec key holds it: quoted, with the characters that are special inside
-// quotes escaped, '%' doubled, then escaped again as a string value.
+// quotes escaped, '%' doubled, then escaped again as a string value. A path holding '%' is handed
+// to the shell as its $0 (sh -c "exec \"$0\"" <path>), so that launchers built on GLib find it.
 std::string execValue(const std::string& program);
 
 // A string value escaped for a key file (backslash, line ends, tabs, a leading blank).

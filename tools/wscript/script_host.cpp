@@ -1,5 +1,6 @@
 #include "script_host.h"
 
+#include "applications_folder.h"
 #include "desktop_entry.h"
 
 #include "app/error.h"
@@ -40,6 +41,19 @@ std::vector<std::string> splitLines(const std::string& source) {
     }
     lines.push_back(line);
     return lines;
+}
+
+// Writes <name>.desktop into `folder`, made first with its parents; answers the file's path.
+std::string saveLauncher(const std::string& folder, const std::string& name,
+                         const std::string& text, const char* what) {
+    std::error_code error;
+    std::filesystem::create_directories(toFsPath(folder), error);
+    if (error)
+        throw Error(std::string("cannot create the ") + what + " folder " + folder + ": " +
+                    error.message());
+    const std::string launcher = paths::native::join(folder, name + ".desktop");
+    text::writeTextFile(launcher, text);
+    return launcher;
 }
 
 } // namespace
@@ -282,18 +296,17 @@ void ScriptHost::save(const Shortcut& shortcut) {
     // The started program's windows carry its executable's base name as their class.
     entry.windowClass = paths::windows::baseNameWithoutExtension(shortcut.targetPath);
 
-    const std::string desktop = platform::desktopFolder();
-    std::error_code error;
-    std::filesystem::create_directories(toFsPath(desktop), error);
-    if (error)
-        throw Error("cannot create the desktop folder " + desktop + ": " + error.message());
-    const std::string launcher = paths::native::join(desktop, name + ".desktop");
-    text::writeTextFile(launcher, desktopEntryText(entry));
+    // The same launcher twice: on the desktop, executable as desktops ask of launchers there, and
+    // in the application menu, where the desktop's search and menu find it.
+    const std::string text = desktopEntryText(entry);
+    const std::string launcher = saveLauncher(platform::desktopFolder(), name, text, "desktop");
     using std::filesystem::perms;
+    std::error_code error;
     std::filesystem::permissions(toFsPath(launcher),
                                  perms::owner_all | perms::group_read | perms::group_exec |
                                      perms::others_read | perms::others_exec,
                                  error);
     if (error)
         throw Error("cannot make the launcher " + launcher + " executable: " + error.message());
+    saveLauncher(applicationsFolder(), name, text, "application menu");
 }

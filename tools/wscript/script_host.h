@@ -13,8 +13,8 @@
 //   s.TargetPath = ... / s.WorkingDirectory = ... / s.IconLocation = ...
 //   s.Save
 // Keywords, names and properties are case-insensitive, as in the Script Host. Save writes the
-// shortcut as a launcher <name>.desktop into the desktop folder. Anything else stops the run with
-// an Error whose message starts with "line <n>: ".
+// shortcut as a launcher <name>.desktop into the desktop folder and into the application menu's
+// folder. Anything else stops the run with an Error whose message starts with "line <n>: ".
 class ScriptHost final {
 public:
     void run(const std::string& source);

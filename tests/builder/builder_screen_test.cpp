@@ -584,7 +584,7 @@ TEST_F(BuilderScreen, IconNameStandsBesideThePreviewWhateverItsScript) {
     for (const QString& name :
          {QStringLiteral("shop.ico"), QStringLiteral("متجر.ico"), QStringLiteral("(1) shop.ico")}) {
         const QString icon = m_dir.filePath(name);
-        writeIco(icon, QColor(0xFF, 0x00, 0x00));
+        writeImage(icon, QSize(32, 32), QColor(0xFF, 0x00, 0x00), "ICO");
         m_state->setState([&] { m_state->record().iconPath = icon; });
         ASSERT_EQ(find<QLabel>("iconTileText")->text(), name);
         // The rightmost ink of the name in the tile text's dark blue, left of the preview.

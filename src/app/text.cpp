@@ -4,7 +4,6 @@
 #include "app/fs_path.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>

@@ -12,8 +12,7 @@ AppearancePreference::AppearancePreference(BuilderRecord& record, SetState setSt
                                            std::string preferencesFile)
     : m_record(record)
     , m_setState(std::move(setState))
-    , m_preferencesFile(std::move(preferencesFile))
-    , m_store(std::make_unique<PreferenceStore>(m_preferencesFile)) {}
+    , m_store(std::make_unique<PreferenceStore>(std::move(preferencesFile))) {}
 
 AppearancePreference::~AppearancePreference() = default;
 

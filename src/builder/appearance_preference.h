@@ -24,6 +24,5 @@ public:
 private:
     BuilderRecord& m_record;
     SetState m_setState;
-    std::string m_preferencesFile;
     std::unique_ptr<PreferenceStore> m_store; // opened on first use, shared by both routines
 };

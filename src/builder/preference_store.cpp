@@ -1,134 +1,121 @@
 #include "builder/preference_store.h"
 
 #include "app/error.h"
-#include "app/preference_file.h"
 #include "toolkit/async.h"
 
+#include <QFutureWatcher>
+#include <QObject>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <QCoroFuture>
+#include <QCoroSignal>
 
-#include <coroutine>
 #include <cstdio>
 #include <exception>
-#include <vector>
 
 namespace {
 
 // One reading of the file, shared by every open() made while it runs.
-struct Opening {
-    std::vector<std::coroutine_handle<>> waiters; // in the order they began to wait
-    std::exception_ptr failure;
-};
-
-struct OpeningAwaiter {
-    std::shared_ptr<Opening> opening;
-
-    // Always queue, even behind a reading that has just ended: waiters that are still being
-    // resumed go first.
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter) { opening->waiters.push_back(waiter); }
-    void await_resume() const {
-        if (opening->failure)
-            std::rethrow_exception(opening->failure);
-    }
+struct Reading {
+    QFuture<PreferenceFile> file;
+    int waiting = 0; // the open()s waiting on it that have not resumed yet
 };
 
 } // namespace
 
-struct PreferenceStore::Shared {
-    explicit Shared(std::string path)
-        : memory(std::move(path)) {
+struct PreferenceStore::State {
+    State(std::string path, Reader read)
+        : memory(std::move(path))
+        , read(std::move(read)) {
         // One worker: the reading and the saves run one after another, in the order asked for.
         worker.setMaxThreadCount(1);
+        if (!this->read)
+            this->read = [pool = &worker](const std::string& file) {
+                return onWorker(
+                    [file] {
+                        PreferenceFile loaded(file);
+                        loaded.load();
+                        return loaded;
+                    },
+                    pool);
+            };
     }
 
     PreferenceFile memory;
+    Reader read;
     bool open = false;
-    bool alive = true;
-    std::shared_ptr<Opening> opening;
+    // The reading under way, kept until its last waiter has resumed, so that one who asks again
+    // while the others are being resumed waits behind them.
+    std::shared_ptr<Reading> reading;
     QThreadPool worker;
-
-    static QCoro::Task<> read(std::shared_ptr<Shared> shared, std::shared_ptr<Opening> opening);
+    // Owns the watchers of the callers waiting for the reading. Declared last, so it goes first:
+    // nobody is resumed into a store that is being destroyed.
+    QObject waiters;
 };
 
-QCoro::Task<> PreferenceStore::Shared::read(std::shared_ptr<Shared> shared,
-                                            std::shared_ptr<Opening> opening) {
-    // Nobody awaits this task, so nothing may escape it: the failure goes to the waiters.
-    // The worker hands its result over through `loaded` and the future carries only the
-    // outcome: with GCC 12, locals and results of class type around this co_await were seen
-    // destroyed twice.
-    const auto loaded = std::make_shared<std::optional<PreferenceFile>>();
-    const QFuture<void> reading =
-        QtConcurrent::run(&shared->worker, [path = shared->memory.path(), loaded] {
-            PreferenceFile file(path);
-            file.load();
-            loaded->emplace(std::move(file));
-        });
-    try {
-        co_await reading;
-    } catch (...) {
-        opening->failure = unwrapFailure(std::current_exception());
-    }
-    if (!shared->alive)
-        co_return; // the store is gone, and with it whoever waited on it
-
-    if (opening->failure) {
-        // A later open() reads again, even one made by a waiter being resumed below.
-        shared->opening.reset();
-    } else {
-        shared->memory = std::move(**loaded);
-        shared->open = true;
-    }
-    // Indexing, not iterating: a waiter resumed here may queue one more behind the rest.
-    for (std::size_t i = 0; i < opening->waiters.size() && shared->alive; ++i) {
-        const std::coroutine_handle<> waiter = opening->waiters[i];
-        waiter.resume();
-    }
-    if (shared->opening == opening)
-        shared->opening.reset();
-}
-
-PreferenceStore::PreferenceStore(std::string file)
-    : m_shared(std::make_shared<Shared>(std::move(file))) {}
+PreferenceStore::PreferenceStore(std::string file, Reader read)
+    : m_state(std::make_unique<State>(std::move(file), std::move(read))) {}
 
 PreferenceStore::~PreferenceStore() {
-    m_shared->alive = false;
     waitForSaves();
 }
 
 QCoro::Task<> PreferenceStore::open() {
-    const std::shared_ptr<Shared> shared = m_shared;
-    if (shared->open && !shared->opening)
-        co_return;
-    std::shared_ptr<Opening> opening = shared->opening;
-    if (!opening) {
-        opening = std::make_shared<Opening>();
-        shared->opening = opening;
-        Shared::read(shared, opening);
+    State& state = *m_state;
+    if (!state.reading) {
+        if (state.open)
+            co_return;
+        auto reading = std::make_shared<Reading>();
+        reading->file = state.read(state.memory.path());
+        state.reading = std::move(reading);
     }
-    // Named, not a temporary: GCC 12 destroys a braced temporary inside co_await twice.
-    OpeningAwaiter awaiter{std::move(opening)};
-    co_await awaiter;
+    const std::shared_ptr<Reading> reading = state.reading;
+    ++reading->waiting;
+    // Each caller waits through a watcher of its own, made now. A watcher reports the end of the
+    // reading in an event posted when the reading ends, or when the watcher is made if the reading
+    // has ended already, so the callers resume in the order in which they began to wait: the first
+    // one too when the reading was quicker than it, and one who asks again while being resumed
+    // comes after the rest. (Awaiting the future itself would answer at once for a reading that
+    // has ended, ahead of callers still queued.) The watchers belong to the store, so that none
+    // is resumed once it is gone.
+    auto* watcher = new QFutureWatcher<PreferenceFile>(&state.waiters);
+    auto ended = qCoro(watcher, &QFutureWatcherBase::finished);
+    watcher->setFuture(reading->file);
+    co_await ended;
+    watcher->deleteLater();
+    --reading->waiting;
+
+    try {
+        reading->file.waitForFinished(); // throws what made the reading fail
+    } catch (...) {
+        // The next open() reads again, even one made by a caller resumed after this one.
+        if (state.reading == reading)
+            state.reading.reset();
+        std::rethrow_exception(unwrapFailure(std::current_exception()));
+    }
+    if (!state.open) {
+        state.memory = reading->file.result();
+        state.open = true;
+    }
+    if (state.reading == reading && reading->waiting == 0)
+        state.reading.reset();
 }
 
 bool PreferenceStore::isOpen() const {
-    return m_shared->open;
+    return m_state->open;
 }
 
 std::optional<bool> PreferenceStore::readBool(const std::string& key) const {
-    if (!m_shared->open)
-        throw Error("The preference file " + m_shared->memory.path() + " has not been read yet.");
-    return m_shared->memory.readBool(key);
+    if (!m_state->open)
+        throw Error("The preference file " + m_state->memory.path() + " has not been read yet.");
+    return m_state->memory.readBool(key);
 }
 
 void PreferenceStore::writeBool(const std::string& key, bool value) {
-    if (!m_shared->open)
-        throw Error("The preference file " + m_shared->memory.path() + " has not been read yet.");
-    m_shared->memory.writeBool(key, value);
+    if (!m_state->open)
+        throw Error("The preference file " + m_state->memory.path() + " has not been read yet.");
+    m_state->memory.writeBool(key, value);
     // The text is taken now, on this thread; the worker only puts it on disk.
-    m_shared->worker.start([path = m_shared->memory.path(), text = m_shared->memory.text()] {
+    m_state->worker.start([path = m_state->memory.path(), text = m_state->memory.text()] {
         try {
             PreferenceFile::saveText(path, text);
         } catch (const std::exception& e) {
@@ -138,5 +125,5 @@ void PreferenceStore::writeBool(const std::string& key, bool value) {
 }
 
 void PreferenceStore::waitForSaves() {
-    m_shared->worker.waitForDone();
+    m_state->worker.waitForDone();
 }

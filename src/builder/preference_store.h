@@ -1,7 +1,11 @@
 #pragma once
 
-#include <QCoroTask>
+#include "app/preference_file.h"
 
+#include <QCoroTask>
+#include <QFuture>
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +18,13 @@
 // them.
 class PreferenceStore final {
 public:
-    explicit PreferenceStore(std::string file);
+    // Starts reading the file off the user-interface thread; the future holds what was read, or
+    // the failure. Without one, the store reads on its own worker, where the saves run too.
+    using Reader = std::function<QFuture<PreferenceFile>(const std::string& file)>;
+
+    explicit PreferenceStore(std::string file, Reader read = {});
     // Waits for the saves already asked for, so that a choice made just before quitting is kept.
+    // Callers still waiting for the reading are never resumed: they went with the store.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -32,6 +41,6 @@ public:
     void waitForSaves();
 
 private:
-    struct Shared;
-    std::shared_ptr<Shared> m_shared;
+    struct State;
+    std::unique_ptr<State> m_state;
 };

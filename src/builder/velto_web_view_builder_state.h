@@ -7,7 +7,6 @@
 #include "toolkit/screen.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QString>
 
 #include <functional>

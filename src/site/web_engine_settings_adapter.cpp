@@ -5,74 +5,43 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
-#include <array>
-
 namespace webengine {
 
-namespace {
-
-// Every row of the configuration without a Qt WebEngine 6.4 switch, in one place.
-constexpr std::array unmapped{
-    UnmappedSetting{
-        "geolocation available to scripts",
-        "no engine switch: scripts may ask, and every request is put to the user in the permission "
-        "dialog; nothing is granted silently"},
-    UnmappedSetting{
-        "the view itself supports several windows",
-        "no engine switch: the new-window handler never opens the request in a page, so the view "
-        "makes no window or view of its own"},
-    UnmappedSetting{"network images blocked",
-                    "no switch apart from automatic image loading; nothing is blocked"},
-    UnmappedSetting{"all network loads blocked", "no engine switch; nothing is blocked"},
-    UnmappedSetting{
-        "custom address schemes handled by the page",
-        "no scheme handler is installed; addresses of unknown schemes are refused, so a link "
-        "cannot start a program on the machine"},
-    UnmappedSetting{"content blockers", "no request interceptor is installed"},
-    UnmappedSetting{
-        "application name appended to the user agent",
-        "no engine switch: appended by hand to the profile's user agent when not empty"},
-    UnmappedSetting{
-        "web databases",
-        "no switch of its own: IndexedDB is always available and kept in the persistent profile"},
-    UnmappedSetting{"cross-site cookies",
-                    "no engine switch: accepted, since no cookie filter is installed"},
-    UnmappedSetting{"save form data", "Qt WebEngine 6.4 has no form-data (autofill) store"},
-    UnmappedSetting{"safe browsing", "Qt WebEngine is built without Safe Browsing"},
-    UnmappedSetting{"fraudulent web site warning",
-                    "Qt WebEngine is built without Safe Browsing and its warnings"},
-    UnmappedSetting{
-        "upgrade known hosts to HTTPS",
-        "no switch: the engine's HSTS handling (preload list and Strict-Transport-Security) is "
-        "always on"},
-    UnmappedSetting{"site-specific compatibility quirks",
-                    "no switch: the engine's built-in quirks always apply"},
-    UnmappedSetting{"file access",
-                    "no switch: file addresses can always be loaded (the offline page is one)"},
-    UnmappedSetting{"vertical and horizontal scroll bars separately",
-                    "one switch for both; shown when both are shown"},
-    UnmappedSetting{"vertical and horizontal scrolling", "no switch: scrolling is always possible"},
-    UnmappedSetting{
-        "built-in zoom controls and on-screen zoom buttons",
-        "no engine switch: the view's own keys and Ctrl+wheel zoom when zoom is supported; there "
-        "are no on-screen buttons"},
-    UnmappedSetting{"text zoom", "no text-only zoom in Qt WebEngine; only the page zoom"},
-    UnmappedSetting{"initial scale", "a mobile viewport option; the desktop engine has none"},
-    UnmappedSetting{
-        "developer inspection of the page",
-        "no switch: the view never gets a developer-tools page, so there is no Inspect entry"},
-    UnmappedSetting{"find-in-page interaction", "no built-in find bar; the view binds no find key"},
-    UnmappedSetting{
-        "touch-screen and mobile engine options",
-        "bounce, over-scroll, scroll-bar style, data detectors, link previews, inline media, "
-        "payment interfaces, forced dark rendering and the like have no desktop counterpart"},
-};
-
-} // namespace
-
-std::span<const UnmappedSetting> unmappedSettings() {
-    return unmapped;
-}
+// The rows of the configuration that Qt WebEngine 6.4 has no switch for, and what the engine does
+// instead, so that nothing of it is dropped without a word:
+// - geolocation available to scripts: no engine switch: scripts may ask, and every request is put
+//   to the user in the permission dialog; nothing is granted silently.
+// - the view itself supports several windows: no engine switch: the new-window handler never opens
+//   the request in a page, so the view makes no window or view of its own.
+// - network images blocked: no switch apart from automatic image loading; nothing is blocked.
+// - all network loads blocked: no engine switch; nothing is blocked.
+// - custom address schemes handled by the page: no scheme handler is installed; addresses of
+//   unknown schemes are refused, so a link cannot start a program on the machine.
+// - content blockers: no request interceptor is installed.
+// - application name appended to the user agent: no engine switch: appended by hand to the
+//   profile's user agent when not empty.
+// - web databases: no switch of its own: IndexedDB is always available and kept in the persistent
+//   profile.
+// - cross-site cookies: no engine switch: accepted, since no cookie filter is installed.
+// - save form data: Qt WebEngine 6.4 has no form-data (autofill) store.
+// - safe browsing: Qt WebEngine is built without Safe Browsing.
+// - fraudulent web site warning: Qt WebEngine is built without Safe Browsing and its warnings.
+// - upgrade known hosts to HTTPS: no switch: the engine's HSTS handling (preload list and
+//   Strict-Transport-Security) is always on.
+// - site-specific compatibility quirks: no switch: the engine's built-in quirks always apply.
+// - file access: no switch: file addresses can always be loaded (the offline page is one).
+// - vertical and horizontal scroll bars separately: one switch for both; shown when both are shown.
+// - vertical and horizontal scrolling: no switch: scrolling is always possible.
+// - built-in zoom controls and on-screen zoom buttons: no engine switch: the view's own keys and
+//   Ctrl+wheel zoom when zoom is supported; there are no on-screen buttons.
+// - text zoom: no text-only zoom in Qt WebEngine; only the page zoom.
+// - initial scale: a mobile viewport option; the desktop engine has none.
+// - developer inspection of the page: no switch: the view never gets a developer-tools page, so
+//   there is no Inspect entry.
+// - find-in-page interaction: no built-in find bar; the view binds no find key.
+// - touch-screen and mobile engine options: bounce, over-scroll, scroll-bar style, data detectors,
+//   link previews, inline media, payment interfaces, forced dark rendering and the like have no
+//   desktop counterpart.
 
 void applyToSettings(const WebViewSettings& s, QWebEngineSettings& e) {
     using A = QWebEngineSettings;

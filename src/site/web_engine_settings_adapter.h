@@ -2,23 +2,14 @@
 
 #include "site/web_view_settings.h"
 
-#include <span>
-
 class QWebEngineProfile;
 class QWebEngineSettings;
 class QWebEnginePage;
 
-// Applies a WebViewSettings value to Qt WebEngine: the page's settings, the profile, the page and
-// the view. Rows that Qt WebEngine has no switch for are listed in unmappedSettings() with what the
-// engine does instead, so that nothing of the configuration is dropped without a word.
+// Applies a WebViewSettings value to Qt WebEngine: the page's settings, the profile and the page.
+// The rows that Qt WebEngine has no switch for are listed, with what the engine does instead, in
+// web_engine_settings_adapter.cpp.
 namespace webengine {
-
-struct UnmappedSetting {
-    const char* setting;
-    const char* whatHappensInstead;
-};
-
-std::span<const UnmappedSetting> unmappedSettings();
 
 void applyToSettings(const WebViewSettings& settings, QWebEngineSettings& engineSettings);
 void applyToProfile(const WebViewSettings& settings, QWebEngineProfile& profile);

@@ -16,11 +16,6 @@ void IconButton::setTip(const QString& tip) {
     setAccessibleName(tip);
 }
 
-void IconButton::setHighlightColor(const QColor& color) {
-    m_highlight = color;
-    update();
-}
-
 QSize IconButton::sizeHint() const {
     return {48, 48};
 }
@@ -30,7 +25,7 @@ void IconButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal alpha = isDown() ? 0.2 : (hasFocus() ? 0.16 : (underMouse() ? 0.1 : 0.0));
     if (alpha > 0) {
-        QColor circle = m_highlight;
+        QColor circle(Qt::white);
         circle.setAlphaF(alpha);
         painter.setPen(Qt::NoPen);
         painter.setBrush(circle);

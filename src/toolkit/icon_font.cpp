@@ -1,6 +1,7 @@
 #include "toolkit/icon_font.h"
 
 #include <QFile>
+#include <QFont>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>

@@ -3,7 +3,6 @@
 #include "toolkit/text_editing_controller.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>

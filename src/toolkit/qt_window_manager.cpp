@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 

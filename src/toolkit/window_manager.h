@@ -6,7 +6,6 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 // What start-up hands to the window manager with the window set-up sequence. Everything not

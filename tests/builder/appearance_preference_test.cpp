@@ -1,14 +1,17 @@
 // The preference store and the two appearance routines on real files in a temporary folder: one
-// shared reading per run, waiters resumed in order, retries after a failed reading, saves in call
+// shared reading per run, waiters resumed in order (also when the reading ends before anyone
+// waits), retries after a failed reading, nobody resumed once the store is gone, saves in call
 // order, and what _loadSettings and _toggleTheme make of each kind of stored value.
 #include "builder/appearance_preference.h"
 #include "builder/preference_store.h"
+#include "toolkit/async.h"
 
 #include "support/file_bytes.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,57 @@ TEST_F(PreferenceTest, FailedReadingFailsEveryWaiterAndTheNextOpenReadsAgain) {
     put(R"({"tessarine.isDark": true})");
     EXPECT_EQ(finish(store.open()), std::nullopt);
     EXPECT_EQ(store.readBool("isDark"), true);
+}
+
+TEST_F(PreferenceTest, ReadingThatEndsBeforeAnyoneWaitsStillAnswersEveryWaiter) {
+    // The reading has ended before open() begins to wait, as when the user-interface thread is
+    // held up right after handing the reading to the worker: the reader given here blocks this
+    // thread until its worker is done.
+    QThreadPool pool;
+    const PreferenceStore::Reader readNow = [&pool](const std::string& file) {
+        QFuture<PreferenceFile> reading = onWorker(
+            [file] {
+                PreferenceFile loaded(file);
+                loaded.load();
+                return loaded;
+            },
+            &pool);
+        pool.waitForDone();
+        return reading;
+    };
+    const struct {
+        const char* name;
+        bool readable;
+    } cases[] = {{"a readable file", true}, {"a folder in the file's place", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_folder.path().toStdString() + "/Veltorum");
+        if (c.readable)
+            put(R"({"tessarine.isDark": true})");
+        else
+            fs::create_directories(m_file);
+        PreferenceStore store(m_file, readNow);
+        const std::vector<std::shared_ptr<Started>> waiters{start(store.open()),
+                                                            start(store.open())};
+        waitForAll(waiters);
+        for (const auto& w : waiters) {
+            EXPECT_TRUE(w->done);
+            EXPECT_EQ(w->failure.has_value(), !c.readable);
+        }
+        EXPECT_EQ(store.isOpen(), c.readable);
+        if (c.readable) {
+            EXPECT_EQ(store.readBool("isDark"), true);
+        }
+    }
+}
+
+TEST_F(PreferenceTest, StoreGoneBeforeItsReadingEndsResumesNobody) {
+    put(R"({"tessarine.isDark": true})");
+    auto store = std::make_unique<PreferenceStore>(m_file);
+    const auto waiter = start(store->open());
+    store.reset(); // waits for the worker, so the reading has ended by now
+    QTest::qWait(100);
+    EXPECT_FALSE(waiter->done) << "resumed into a store that is gone";
 }
 
 TEST_F(PreferenceTest, WritesChangeMemoryAtOnceAndReachTheDiskInCallOrder) {

@@ -1,6 +1,5 @@
 #include "toolkit/icon_font.h"
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QRawFont>
 

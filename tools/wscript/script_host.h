@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <variant>
-#include <vector>
 
 // Runs the part of the Windows Script Host language that the installer's shortcut script uses:
 //   Set sh = CreateObject("WScript.Shell")

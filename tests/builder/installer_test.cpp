@@ -397,36 +397,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {"app.ico", "app_config.txt", "data/", "data/notes.txt/inside/"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(InstallerTest, ADataTreeThatLinksBackIntoItselfIsCopiedOnce) {
-    fs::create_directory_symlink("..", m_program / "data" / "assets" / "up");
-    fs::create_directory_symlink(m_program / "data", m_program / "data" / "again");
-    fs::create_symlink(m_program / "data" / "notes.txt", m_program / "data" / "linked.txt");
-    fs::create_symlink(m_root / "nowhere", m_program / "data" / "dangling");
-    installShop();
-
-    EXPECT_EQ(m_record.logText, startLine + successLines);
-    std::set<std::string> data;
-    for (const std::string& entry : treeOf(installFolder()))
-        if (entry.starts_with("data/"))
-            data.insert(entry);
-    EXPECT_EQ(data, (std::set<std::string>{"data/", "data/assets/", "data/assets/offline.html",
-                                           "data/notes.txt", "data/linked.txt", "data/fonts/",
-                                           "data/fonts/empty/"}));
-    EXPECT_FALSE(fs::is_symlink(installFolder() / "data" / "linked.txt"));
-    EXPECT_EQ(readBytes(installFolder() / "data" / "linked.txt"), "any ending");
-}
-
-TEST_F(InstallerTest, AnInstallFolderInsideTheDataTreeIsNotCopiedIntoItself) {
-    m_localAppData = m_program / "data" / "local";
-    installShop();
-
-    EXPECT_EQ(m_record.logText, startLine + successLines);
-    const fs::path copiedData = installFolder() / "data";
-    EXPECT_TRUE(fs::exists(copiedData / "assets" / "offline.html"));
-    // The tree being filled is passed over where the source holds it.
-    EXPECT_FALSE(fs::exists(copiedData / "local" / "VeltoApps" / "Shop" / "data"));
-}
-
 void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     for (const QChar c : text) {

@@ -1,4 +1,6 @@
+#include "app/error.h"
 #include "app/fs_path.h"
+#include "app/install_files.h"
 #include "app/paths.h"
 #include "app/support/temp_folder.h"
 #include "platform/executable_path.h"
@@ -68,13 +70,17 @@ TEST(WindowsRuntimeFiles, CopyingOntoTheRunningProgramFailsWithAMessage) {
     const std::string running = platform::executablePath();
     const std::string before = windows_test::readBytes(running);
     try {
-        fs::copy_file(toFsPath(source), toFsPath(running), fs::copy_options::overwrite_existing);
+        install_files::copyFile(source, running);
         FAIL() << "the running program was overwritten";
-    } catch (const fs::filesystem_error& e) {
+    } catch (const Error& e) {
         // What the installer puts in its log line: it must say what went wrong and where.
         const std::string message = e.what();
-        EXPECT_NE(message.find(paths::windows::baseName(running)), std::string::npos) << message;
-        EXPECT_FALSE(e.code().message().empty());
+        const std::string place =
+            "Cannot copy the file \"" + source + "\" to \"" + running + "\": ";
+        EXPECT_TRUE(message.starts_with(place)) << message;
+        EXPECT_GT(message.size(), place.size() + 1)
+            << "the system's reason is missing: " << message;
+        EXPECT_TRUE(message.ends_with(".")) << message;
     }
     EXPECT_EQ(windows_test::readBytes(running), before);
 }

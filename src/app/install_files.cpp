@@ -6,7 +6,10 @@
 #include "app/paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -35,6 +38,24 @@ std::string writeFailure(const std::string& path, const std::error_code& error, 
     if (!wantFolder && fs::is_directory(status))
         return "a folder stands in its place";
     return reason(error);
+}
+
+// A name for a temporary file in the target's folder that nothing there uses. It is short and
+// independent of the target's name, so it fits wherever the target's name fits.
+std::string temporaryBeside(const std::string& target) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::random_device random;
+    const std::string folder = paths::native::directoryPart(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".tessarine-";
+        for (int i = 0; i < 16; ++i)
+            name += digits[random() % 16];
+        const std::string candidate = paths::native::join(folder, name + ".part");
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(toFsPath(candidate), error)) && !error)
+            return candidate;
+    }
+    return paths::native::join(folder, ".tessarine-copy.part");
 }
 
 fs::path canonicalFolder(const std::string& path) {
@@ -94,11 +115,64 @@ void createFolder(const std::string& path) {
 }
 
 void copyFile(const std::string& source, const std::string& target) {
+    const auto failed = [&](const std::string& why) {
+        return Error("Cannot copy the file " + quoted(source) + " to " + quoted(target) + ": " +
+                     why + ".");
+    };
+    // The stream's last system call left its reason in errno; "Input/output error" only when it
+    // left none.
+    const auto systemFailure = [&](int code) {
+        return failed(reason(std::error_code(code ? code : EIO, std::generic_category())));
+    };
     std::error_code error;
-    fs::copy_file(toFsPath(source), toFsPath(target), fs::copy_options::overwrite_existing, error);
+    // Renaming a file over a folder fails with words that name no folder.
+    if (fs::is_directory(toFsPath(target), error))
+        throw failed("a folder stands in its place");
+
+    errno = 0;
+    std::ifstream in(toFsPath(source), std::ios::binary);
+    if (!in)
+        throw systemFailure(errno);
+    const fs::perms permissions = fs::status(toFsPath(source), error).permissions();
     if (error)
-        throw Error("Cannot copy the file " + quoted(source) + " to " + quoted(target) + ": " +
-                    writeFailure(target, error, false) + ".");
+        throw failed(reason(error));
+
+    const std::string temporary = temporaryBeside(target);
+    struct RemoveUnlessKept {
+        fs::path file;
+        bool kept = false;
+        ~RemoveUnlessKept() {
+            std::error_code ignored;
+            if (!kept)
+                fs::remove(file, ignored);
+        }
+    } partial{toFsPath(temporary)};
+
+    errno = 0;
+    std::ofstream out(toFsPath(temporary), std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw systemFailure(errno);
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        errno = 0;
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        if (in.bad())
+            throw systemFailure(errno);
+        errno = 0;
+        if (!out.write(buffer.data(), in.gcount()))
+            throw systemFailure(errno);
+    }
+    errno = 0;
+    out.close();
+    if (!out)
+        throw systemFailure(errno);
+    fs::permissions(toFsPath(temporary), permissions, error);
+    if (error)
+        throw failed(reason(error));
+    fs::rename(toFsPath(temporary), toFsPath(target), error);
+    if (error)
+        throw failed(writeFailure(target, error, false));
+    partial.kept = true;
 }
 
 std::vector<Entry> listFolder(const std::string& folder) {

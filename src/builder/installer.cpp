@@ -8,6 +8,7 @@
 #include "app/script_encoding.h"
 #include "app/shortcut_script.h"
 #include "app/text.h"
+#include "platform/running_program.h"
 #include "platform/user_folders.h"
 #include "toolkit/async.h"
 
@@ -17,6 +18,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -57,6 +59,27 @@ std::string describe(const std::exception_ptr& failure) {
     } catch (...) {
         return "An operation failed without saying why.";
     }
+}
+
+std::optional<fs::file_time_type> modificationTime(const std::string& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(toFsPath(file), error))
+        return std::nullopt;
+    const fs::file_time_type time = fs::last_write_time(toFsPath(file), error);
+    if (error)
+        return std::nullopt;
+    return time;
+}
+
+void requireShortcut(const std::string& file, const std::optional<fs::file_time_type>& before,
+                     int scriptStatus) {
+    const std::string missing = "The desktop shortcut " + quoted(file) + " was not made: ";
+    if (scriptStatus != 0)
+        throw Error(missing + "wscript.exe ended with status " + std::to_string(scriptStatus) +
+                    ".");
+    const std::optional<fs::file_time_type> after = modificationTime(file);
+    if (!after || after == before)
+        throw Error(missing + "wscript.exe ended without saving it.");
 }
 
 } // namespace
@@ -113,6 +136,10 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
 
     if (!install_files::isFolder(installFolder))
         install_files::createFolder(installFolder);
+    // Where the system will not let a running app's files be replaced, the run stops before it
+    // has replaced any of them, rather than leaving a half-updated folder.
+    if (platform::isRunningProgram(executableTarget))
+        throw Error("التطبيق '" + name + "' يعمل الآن: أغلقه أولاً، ثم أعد التثبيت.");
 
     const auto iconCopied =
         onWorker([iconPath, iconTarget] { install_files::copyFile(iconPath, iconTarget); });
@@ -146,11 +173,19 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
         onWorker([scriptPath, scriptBytes] { text::writeTextFile(scriptPath, scriptBytes); });
     co_await scriptWritten;
 
+    // The script host may fail (a file where the desktop folder should be, a shortcut name too
+    // long for the file system) or end well without saving anything: the shortcut counts as made
+    // only when the host ended with status 0 and the shortcut file is there, new or rewritten by
+    // this run. The host runs with this program's own environment, so its desktop folder is
+    // found from that environment too.
+    const std::string shortcutFile = platform::desktopShortcutFile(name);
+    const std::optional<fs::file_time_type> shortcutBefore = modificationTime(shortcutFile);
     const auto run = m_services.runProcess;
     const auto scriptRun = onWorker([run, scriptPath, programFolder] {
-        run("wscript.exe", std::vector<std::string>{scriptPath}, programFolder);
+        return run("wscript.exe", std::vector<std::string>{scriptPath}, programFolder);
     });
     co_await scriptRun;
+    requireShortcut(shortcutFile, shortcutBefore, scriptRun.result());
 
     _updateLog(QStringLiteral("📂 تم إنشاء مجلد النظام في AppData."));
     _updateLog(QStringLiteral("✅ تم تثبيت '") + QString::fromStdString(name) +

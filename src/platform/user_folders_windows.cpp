@@ -1,6 +1,7 @@
 #include "platform/user_folders.h"
 
 #include "app/error.h"
+#include "app/fs_path.h"
 #include "app/paths.h"
 #include "platform/wide_text_windows.h"
 
@@ -44,12 +45,15 @@ std::optional<std::string> nonEmpty(const EnvironmentLookup& env, const std::str
 
 std::string localAppDataFolder(const EnvironmentLookup& env) {
     // An empty value counts as missing: it would put the install folders under "\VeltoApps" at
-    // the root of whatever drive is current.
+    // the root of whatever drive is current. So does any value that is not a full path (with
+    // a drive and a root, or a network share), which would put them under the current folder.
     auto folder = nonEmpty(env, "LOCALAPPDATA");
+    if (folder && !toFsPath(*folder).is_absolute())
+        folder.reset();
     if (!folder) {
-        throw Error("LOCALAPPDATA is not set, so the folder for installed apps (VeltoApps) cannot "
-                    "be found. It names the user's local application-data folder, such as "
-                    "C:\\Users\\<user>\\AppData\\Local.");
+        throw Error("LOCALAPPDATA is not set to a full path, so the folder for installed apps "
+                    "(VeltoApps) cannot be found. It names the user's local application-data "
+                    "folder, such as C:\\Users\\<user>\\AppData\\Local.");
     }
     return *folder;
 }
@@ -63,6 +67,10 @@ std::string preferencesFolder(const EnvironmentLookup& env) {
 
 std::string desktopFolder(const EnvironmentLookup&) {
     return knownFolder(FOLDERID_Desktop, "Desktop");
+}
+
+std::string desktopShortcutFile(const std::string& name, const EnvironmentLookup& env) {
+    return paths::windows::join(desktopFolder(env), name + ".lnk");
 }
 
 } // namespace platform

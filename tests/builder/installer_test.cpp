@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,11 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -330,12 +336,124 @@ TEST_F(InstallerTest, AMissingExplorerFailsAfterTheSuccessLines) {
     EXPECT_TRUE(fs::exists(m_home / "Desktop" / "Shop.desktop"));
 }
 
-TEST_F(InstallerTest, AScriptThatSavesNothingIsNoFailure) {
-    // A file where the desktop folder would be: the script host fails, the installer goes on.
-    writeBytes(m_home / "Desktop", "not a folder");
+struct MissingShortcut {
+    const char* label;
+    std::string name;
+    // Prepares the case in the fixture: what keeps the shortcut from being made.
+    void (*prepare)(const fs::path& home, const fs::path& program);
+    const char* why; // the end of the failure line
+};
+
+// Test names and failure messages show the case by its label.
+void PrintTo(const MissingShortcut& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class InstallerMissingShortcutTest : public InstallerTest,
+                                     public ::testing::WithParamInterface<MissingShortcut> {};
+
+TEST_P(InstallerMissingShortcutTest, EndsWithAFailureLineNamingTheShortcut) {
+    GetParam().prepare(m_home, m_program);
+    install(QString::fromStdString(GetParam().name), "https://example.com/shop", m_icon);
+
+    const std::string shortcut = (m_home / "Desktop" / (GetParam().name + ".desktop")).string();
+    EXPECT_EQ(m_record.logText, startLine + failurePrefix +
+                                    QString::fromStdString("The desktop shortcut \"" + shortcut +
+                                                           "\" was not made: " + GetParam().why) +
+                                    '\n');
+    EXPECT_FALSE(m_record.isBuilding);
+    EXPECT_FALSE(fs::exists(m_root / "opened.txt"));
+    // Everything before the shortcut was installed.
+    EXPECT_TRUE(fs::exists(installFolder(GetParam().name) / (GetParam().name + ".exe")));
+    EXPECT_TRUE(fs::exists(installFolder(GetParam().name) / "create_shortcut.vbs"));
+}
+
+// A script host that ends well and saves nothing.
+void quietScriptHost(const fs::path& program) {
+    fs::remove(program / "wscript.exe");
+    writeBytes(program / "wscript.exe", "#!/bin/sh\nexit 0\n");
+    fs::permissions(program / "wscript.exe", fs::perms(0755));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallerMissingShortcutTest,
+    ::testing::Values(MissingShortcut{"fileAtDesktopFolder", "Shop",
+                                      [](const fs::path& home, const fs::path&) {
+                                          writeBytes(home / "Desktop", "not a folder");
+                                      },
+                                      "wscript.exe ended with status 1."},
+                      // The executable's name still fits the file system, the launcher's does not.
+                      MissingShortcut{"nameTooLongForTheLauncher", std::string(250, 'S'),
+                                      [](const fs::path&, const fs::path&) {},
+                                      "wscript.exe ended with status 1."},
+                      MissingShortcut{"hostSavesNothing", "Shop",
+                                      [](const fs::path&, const fs::path& program) {
+                                          quietScriptHost(program);
+                                      },
+                                      "wscript.exe ended without saving it."},
+                      // A shortcut of an earlier installation does not count for this one.
+                      MissingShortcut{"onlyAnEarlierShortcut", "Shop",
+                                      [](const fs::path& home, const fs::path& program) {
+                                          writeBytes(home / "Desktop" / "Shop.desktop",
+                                                     "an earlier launcher");
+                                          quietScriptHost(program);
+                                      },
+                                      "wscript.exe ended without saving it."}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(InstallerTest, AQuoteInTheInstallFolderReachesTheLauncher) {
+    m_localAppData = m_root / "local \"quoted\" AppData";
     installShop();
+
     EXPECT_EQ(m_record.logText, startLine + successLines);
-    EXPECT_EQ(readBytes(m_root / "opened.txt"), installFolder().string());
+    const std::string folder = installFolder().string();
+    EXPECT_EQ(readBytes(installFolder() / "create_shortcut.vbs"),
+              expectedScript(m_root.string() + "/local \"\"quoted\"\" AppData/VeltoApps/Shop"));
+    const std::string launcher = readBytes(m_home / "Desktop" / "Shop.desktop");
+    EXPECT_NE(launcher.find("\nPath=" + folder + "\n"), std::string::npos) << launcher;
+    EXPECT_NE(launcher.find("\nIcon=" + folder + "/app.ico\n"), std::string::npos) << launcher;
+}
+
+TEST_F(InstallerTest, ReinstallingWhileTheAppRunsLeavesItsFilesAloneAndCompletes) {
+    // The program folder holds a real program, so that the installed copy can run.
+    fs::remove(m_program / "Tessarine.exe");
+    fs::copy_file("/bin/sleep", m_program / "Tessarine.exe");
+    const std::string oldLibrary = "old library bytes";
+    writeBytes(m_program / "data" / "lib" / "libsite.so", oldLibrary);
+    installShop();
+    ASSERT_EQ(m_record.logText, startLine + successLines);
+
+    // The installed app runs from its executable, and a running process has its library mapped.
+    const std::string app = (installFolder() / "Shop.exe").string();
+    char* const arguments[] = {const_cast<char*>(app.c_str()), const_cast<char*>("60"), nullptr};
+    struct Child {
+        pid_t pid = 0;
+        ~Child() {
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    } running;
+    ASSERT_EQ(posix_spawn(&running.pid, app.c_str(), nullptr, nullptr, arguments, environ), 0);
+    const int library = ::open((installFolder() / "data" / "lib" / "libsite.so").c_str(), O_RDONLY);
+    ASSERT_GE(library, 0);
+    void* mapped = ::mmap(nullptr, oldLibrary.size(), PROT_READ, MAP_SHARED, library, 0);
+    ::close(library);
+    ASSERT_NE(mapped, MAP_FAILED);
+
+    writeBytes(m_program / "data" / "lib" / "libsite.so", "new library bytes");
+    writeBytes(m_program / "helper.exe", "a newer helper");
+    install("Shop", "https://example.com/other", m_icon);
+
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    EXPECT_EQ(std::string(static_cast<const char*>(mapped), oldLibrary.size()), oldLibrary);
+    EXPECT_EQ(readBytes(installFolder() / "data" / "lib" / "libsite.so"), "new library bytes");
+    EXPECT_EQ(readBytes(installFolder() / "helper.exe"), "a newer helper");
+    EXPECT_EQ(readBytes(installFolder() / "Shop.exe"), readBytes("/bin/sleep"));
+    EXPECT_EQ(readBytes(installFolder() / "app_config.txt"), "https://example.com/other");
+    EXPECT_EQ(::waitpid(running.pid, nullptr, WNOHANG), 0) << "the running app ended";
+    ::munmap(mapped, oldLibrary.size());
 }
 
 struct Obstacle {

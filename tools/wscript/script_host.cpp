@@ -287,7 +287,8 @@ void ScriptHost::save(const Shortcut& shortcut) {
     std::filesystem::create_directories(toFsPath(desktop), error);
     if (error)
         throw Error("cannot create the desktop folder " + desktop + ": " + error.message());
-    const std::string launcher = paths::native::join(desktop, name + ".desktop");
+    // Where the installer looks for it afterwards.
+    const std::string launcher = platform::desktopShortcutFile(name);
     text::writeTextFile(launcher, desktopEntryText(entry));
     using std::filesystem::perms;
     std::filesystem::permissions(toFsPath(launcher),

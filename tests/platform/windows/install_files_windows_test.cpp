@@ -5,6 +5,7 @@
 #include "app/support/temp_folder.h"
 #include "platform/executable_path.h"
 #include "platform/process.h"
+#include "platform/running_program.h"
 #include "platform/windows/support/windows_test_support.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,18 @@ TEST(WindowsRuntimeFiles, CopyingOntoTheRunningProgramFailsWithAMessage) {
         EXPECT_TRUE(message.ends_with(".")) << message;
     }
     EXPECT_EQ(windows_test::readBytes(running), before);
+}
+
+TEST(WindowsRuntimeFiles, ARunningProgramIsToldFromOneAtRest) {
+    TempFolder temp;
+    const std::string running = platform::executablePath();
+    const std::string atRest = temp.file("Shop.exe");
+    fs::copy_file(toFsPath(running), toFsPath(atRest));
+    EXPECT_TRUE(platform::isRunningProgram(running));
+    EXPECT_FALSE(platform::isRunningProgram(atRest));
+    EXPECT_FALSE(platform::isRunningProgram(temp.file("missing.exe")));
+    // Asking changes nothing.
+    EXPECT_EQ(windows_test::readBytes(atRest), windows_test::readBytes(running));
 }
 
 } // namespace

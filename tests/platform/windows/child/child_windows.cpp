@@ -2,6 +2,7 @@
 //
 //   child arguments <report>          writes each argument after <report> to the report file,
 //                                     UTF-8, each followed by a null character
+//   child exit <status>               ends with that exit status
 //   child install <target> <name>     copies the run-time files of its own folder into <target>
 //                                     with the installation's own code, for an app named
 //                                     <name>, then writes <target>\report.txt holding its own
@@ -54,6 +55,9 @@ int wmain(int argc, wchar_t** argv) {
             }
             writeFile(args[1], report);
             return 0;
+        }
+        if (args.size() == 2 && args[0] == "exit") {
+            return std::stoi(args[1]);
         }
         if (args.size() == 3 && args[0] == "install") {
             return install(args[1], args[2]);

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -454,6 +457,38 @@ TEST_F(InstallerTest, ReinstallingWhileTheAppRunsLeavesItsFilesAloneAndCompletes
     EXPECT_EQ(readBytes(installFolder() / "app_config.txt"), "https://example.com/other");
     EXPECT_EQ(::waitpid(running.pid, nullptr, WNOHANG), 0) << "the running app ended";
     ::munmap(mapped, oldLibrary.size());
+}
+
+TEST_F(InstallerTest, AFullDiskIsReportedAndLeavesNoPartialExecutable) {
+    // A small file system of its own as the local application-data folder; mounting one needs
+    // root, which the continuous-integration runs have.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    fs::create_directories(m_localAppData);
+    if (::mount("tmpfs", m_localAppData.c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system: " << std::strerror(errno);
+    struct Unmount {
+        fs::path folder;
+        ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
+    } unmount{m_localAppData};
+    writeBytes(m_program / "Tessarine.exe", std::string(1 << 20, 'x'));
+
+    installShop();
+
+    EXPECT_EQ(m_record.logText,
+              startLine + failurePrefix +
+                  QString::fromStdString("Cannot copy the file \"" +
+                                         (m_program / "Tessarine.exe").string() + "\" to \"" +
+                                         (installFolder() / "Shop.exe").string() +
+                                         "\": No space left on device.\n"));
+    EXPECT_FALSE(m_record.isBuilding);
+    const std::set<std::string> tree = treeOf(installFolder());
+    EXPECT_FALSE(tree.count("Shop.exe"));
+    for (const std::string& entry : tree)
+        EXPECT_FALSE(entry.starts_with(".tessarine-")) << "a partial file is left: " << entry;
+    // What was written before stays: nothing else is undone.
+    for (const char* entry : {"app.ico", "app_config.txt", "data/assets/offline.html"})
+        EXPECT_TRUE(tree.count(entry)) << entry;
 }
 
 struct Obstacle {

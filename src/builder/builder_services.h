@@ -12,8 +12,9 @@
 struct BuilderServices {
     std::function<std::string()> executablePath;
     platform::EnvironmentLookup environment;
-    std::function<void(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& programFolder)>
+    // Answers the program's exit status.
+    std::function<int(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& programFolder)>
         runProcess;
     BrowserLauncher openUrl;
     std::string preferencesFile; // full path of the preference file

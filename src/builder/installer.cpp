@@ -2,23 +2,23 @@
 
 #include "app/error.h"
 #include "app/fs_path.h"
+#include "app/install_files.h"
 #include "app/install_layout.h"
 #include "app/paths.h"
 #include "app/script_encoding.h"
 #include "app/shortcut_script.h"
 #include "app/text.h"
+#include "platform/running_program.h"
 #include "platform/user_folders.h"
 #include "toolkit/async.h"
 
 #include <QUnhandledException>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -61,84 +61,25 @@ std::string describe(const std::exception_ptr& failure) {
     }
 }
 
-bool isFolder(const std::string& path) {
-    std::error_code ignored; // anything that cannot be inspected is no folder
-    return fs::is_directory(toFsPath(path), ignored);
-}
-
-// The system's reason for a failed write, or a plainer one when something of the other kind
-// stands where the file or folder was to go (the system's words there are "Invalid argument" and
-// the like).
-std::string writeFailure(const std::string& path, const std::error_code& error, bool wantFolder) {
-    std::error_code ignored;
-    const fs::file_status status = fs::status(toFsPath(path), ignored);
-    if (wantFolder && fs::exists(status) && !fs::is_directory(status))
-        return "a file stands in its place";
-    if (!wantFolder && fs::is_directory(status))
-        return "a folder stands in its place";
-    return reason(error);
-}
-
-void createFolder(const std::string& path) {
+std::optional<fs::file_time_type> modificationTime(const std::string& file) {
     std::error_code error;
-    fs::create_directories(toFsPath(path), error);
+    if (!fs::is_regular_file(toFsPath(file), error))
+        return std::nullopt;
+    const fs::file_time_type time = fs::last_write_time(toFsPath(file), error);
     if (error)
-        throw Error("Cannot create the folder " + quoted(path) + ": " +
-                    writeFailure(path, error, true) + ".");
-    // Some libraries report success when a file stands at the last step.
-    if (!isFolder(path))
-        throw Error("Cannot create the folder " + quoted(path) + ": a file stands in its place.");
+        return std::nullopt;
+    return time;
 }
 
-// An exact copy of the source's bytes (and permission bits, so executables stay executable); an
-// existing target is replaced, which is what makes a second installation refresh its files.
-void copyFile(const std::string& source, const std::string& target) {
-    std::error_code error;
-    fs::copy_file(toFsPath(source), toFsPath(target), fs::copy_options::overwrite_existing, error);
-    if (error)
-        throw Error("Cannot copy the file " + quoted(source) + " to " + quoted(target) + ": " +
-                    writeFailure(target, error, false) + ".");
-}
-
-enum class EntryKind { Folder, File, Other };
-
-struct Entry {
-    std::string path;
-    EntryKind kind;
-};
-
-// The direct entries of a folder, with their kinds; a link counts as what it points to, and one
-// that points nowhere as neither file nor folder.
-std::vector<Entry> listFolder(const std::string& folder) {
-    std::vector<Entry> entries;
-    std::error_code error;
-    fs::directory_iterator it(toFsPath(folder), error);
-    const auto failed = [&folder](const std::error_code& e) {
-        return Error("Cannot list the folder " + quoted(folder) + ": " + reason(e) + ".");
-    };
-    if (error)
-        throw failed(error);
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-        if (error)
-            throw failed(error);
-        std::error_code statusError;
-        const fs::file_status status = it->status(statusError);
-        const EntryKind kind = fs::is_directory(status)      ? EntryKind::Folder
-                               : fs::is_regular_file(status) ? EntryKind::File
-                                                             : EntryKind::Other;
-        entries.push_back({fromFsPath(it->path()), kind});
-    }
-    if (error)
-        throw failed(error);
-    return entries;
-}
-
-fs::path canonicalFolder(const std::string& path) {
-    std::error_code error;
-    fs::path canonical = fs::canonical(toFsPath(path), error);
-    if (error)
-        throw Error("Cannot resolve the folder " + quoted(path) + ": " + reason(error) + ".");
-    return canonical;
+void requireShortcut(const std::string& file, const std::optional<fs::file_time_type>& before,
+                     int scriptStatus) {
+    const std::string missing = "The desktop shortcut " + quoted(file) + " was not made: ";
+    if (scriptStatus != 0)
+        throw Error(missing + "wscript.exe ended with status " + std::to_string(scriptStatus) +
+                    ".");
+    const std::optional<fs::file_time_type> after = modificationTime(file);
+    if (!after || after == before)
+        throw Error(missing + "wscript.exe ended without saving it.");
 }
 
 } // namespace
@@ -194,41 +135,33 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
     const std::string configPath =
         paths::native::join(installFolder, std::string(layout::configFileName));
 
-    if (!isFolder(installFolder))
-        createFolder(installFolder);
+    if (!install_files::isFolder(installFolder))
+        install_files::createFolder(installFolder);
+    // Where the system will not let a running app's files be replaced, the run stops before it
+    // has replaced any of them, rather than leaving a half-updated folder.
+    if (platform::isRunningProgram(executableTarget))
+        throw Error("التطبيق '" + name + "' يعمل الآن: أغلقه أولاً، ثم أعد التثبيت.");
 
-    // Each waited step's future is named before it is awaited: GCC 12 destroys the captures of a
-    // lambda made inside a co_await expression twice.
-    const QFuture<void> iconCopied =
-        QtConcurrent::run([iconPath, iconTarget] { copyFile(iconPath, iconTarget); });
+    const auto iconCopied =
+        onWorker([iconPath, iconTarget] { install_files::copyFile(iconPath, iconTarget); });
     co_await iconCopied;
-    const QFuture<void> configWritten =
-        QtConcurrent::run([configPath, address] { text::writeTextFile(configPath, address); });
+    const auto configWritten =
+        onWorker([configPath, address] { text::writeTextFile(configPath, address); });
     co_await configWritten;
 
     // The one step that holds the screen: the data folder is copied in place.
     const std::string dataFolder = program.dataFolder();
-    if (isFolder(dataFolder))
+    if (install_files::isFolder(dataFolder))
         _copyDir(dataFolder,
                  paths::native::join(installFolder, std::string(layout::dataFolderName)));
 
-    // The listing comes back through `entries` rather than as the future's value: GCC 12
-    // mishandles a non-trivial value returned straight out of a co_await.
-    const auto entries = std::make_shared<std::vector<Entry>>();
-    const QFuture<void> listing =
-        QtConcurrent::run([programFolder, entries] { *entries = listFolder(programFolder); });
+    const auto listing = onWorker([programFolder, executableName, name, installFolder] {
+        return install_files::runtimeFileCopies(programFolder, executableName, name, installFolder);
+    });
     co_await listing;
-    for (const Entry& entry : *entries) {
-        if (entry.kind != EntryKind::File)
-            continue;
-        const std::optional<std::string> targetName =
-            layout::runtimeTargetName(paths::native::baseName(entry.path), executableName, name);
-        if (!targetName)
-            continue;
-        const std::string target = paths::native::join(installFolder, *targetName);
-        const std::string source = entry.path;
-        const QFuture<void> copied =
-            QtConcurrent::run([source, target] { copyFile(source, target); });
+    const std::vector<install_files::FileCopy> copies = listing.result();
+    for (const install_files::FileCopy& copy : copies) {
+        const auto copied = onWorker([copy] { install_files::copyFile(copy.source, copy.target); });
         co_await copied;
     }
 
@@ -236,56 +169,37 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
     // holding non-ASCII folder names is written as UTF-16 instead.
     const std::string scriptBytes =
         scriptFileBytes(shortcutScript(name, executableTarget, installFolder, iconTarget));
-    const QFuture<void> scriptWritten = QtConcurrent::run(
-        [scriptPath, scriptBytes] { text::writeTextFile(scriptPath, scriptBytes); });
+    const auto scriptWritten =
+        onWorker([scriptPath, scriptBytes] { text::writeTextFile(scriptPath, scriptBytes); });
     co_await scriptWritten;
 
+    // The script host may fail (a file where the desktop folder should be, a shortcut name too
+    // long for the file system) or end well without saving anything: the shortcut counts as made
+    // only when the host ended with status 0 and the shortcut file is there, new or rewritten by
+    // this run. The host runs with this program's own environment, so its desktop folder is
+    // found from that environment too.
+    const std::string shortcutFile = platform::desktopShortcutFile(name);
+    const std::optional<fs::file_time_type> shortcutBefore = modificationTime(shortcutFile);
     const auto run = m_services.runProcess;
-    const QFuture<void> scriptRun = QtConcurrent::run([run, scriptPath, programFolder] {
-        run("wscript.exe", std::vector<std::string>{scriptPath}, programFolder);
+    const auto scriptRun = onWorker([run, scriptPath, programFolder] {
+        return run("wscript.exe", std::vector<std::string>{scriptPath}, programFolder);
     });
     co_await scriptRun;
+    requireShortcut(shortcutFile, shortcutBefore, scriptRun.result());
 
     _updateLog(QStringLiteral("📂 تم إنشاء مجلد النظام في AppData."));
     _updateLog(QStringLiteral("✅ تم تثبيت '") + QString::fromStdString(name) +
                QStringLiteral("' بنجاح على سطح المكتب."));
     _updateLog(QStringLiteral("✨ يمكنك الآن فتح التطبيق من سطح المكتب مباشرة."));
 
-    const QFuture<void> folderShown = QtConcurrent::run([run, installFolder, programFolder] {
+    const auto folderShown = onWorker([run, installFolder, programFolder] {
         run("explorer.exe", std::vector<std::string>{installFolder}, programFolder);
     });
     co_await folderShown;
 }
 
 void Installer::_copyDir(const std::string& source, const std::string& target) {
-    if (!isFolder(target))
-        createFolder(target);
-
-    // A data tree may hold a link back to one of its own folders, or the install folder may lie
-    // inside the tree being copied: a folder already on the way down (as source or as target) is
-    // passed over, so every copy ends.
-    const std::size_t depth = m_foldersBeingCopied.size();
-    m_foldersBeingCopied.push_back(canonicalFolder(source));
-    m_foldersBeingCopied.push_back(canonicalFolder(target));
-    struct Unwind {
-        std::vector<fs::path>& folders;
-        std::size_t depth;
-        ~Unwind() { folders.resize(depth); }
-    } unwind{m_foldersBeingCopied, depth};
-
-    for (const Entry& entry : listFolder(source)) {
-        const std::string entryTarget =
-            paths::native::join(target, paths::native::baseName(entry.path));
-        if (entry.kind == EntryKind::Folder) {
-            const fs::path canonical = canonicalFolder(entry.path);
-            if (std::find(m_foldersBeingCopied.begin(), m_foldersBeingCopied.end(), canonical) !=
-                m_foldersBeingCopied.end())
-                continue;
-            _copyDir(entry.path, entryTarget);
-        } else if (entry.kind == EntryKind::File) {
-            copyFile(entry.path, entryTarget);
-        }
-    }
+    install_files::copyTree(source, target);
 }
 
 void Installer::_updateLog(const QString& message) {

@@ -6,9 +6,7 @@
 #include <QCoroTask>
 #include <QString>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 // The installer behind the install button: validates the form, fills the install folder with a
 // clone of the running program, writes and runs the shortcut script, logs each step and opens the
@@ -35,6 +33,4 @@ private:
     BuilderRecord& m_record;
     SetState m_setState;
     BuilderServices m_services;
-    // The folders (sources and targets) of the _copyDir calls under way, resolved.
-    std::vector<std::filesystem::path> m_foldersBeingCopied;
 };

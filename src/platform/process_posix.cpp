@@ -88,8 +88,8 @@ private:
 
 } // namespace
 
-void runProcess(const std::string& program, const std::vector<std::string>& arguments,
-                const std::string& programFolder) {
+int runProcess(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& programFolder) {
     if (program.empty())
         throw Error("Cannot start a program without a name.");
     if (program.find('/') != std::string::npos || program.find('\0') != std::string::npos)
@@ -128,6 +128,9 @@ void runProcess(const std::string& program, const std::vector<std::string>& argu
                 "Lost track of the program " + quoted(program) +
                 " while waiting for its end: " + std::generic_category().message(waitError) + ".");
     }
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
 }
 
 } // namespace platform

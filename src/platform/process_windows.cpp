@@ -45,8 +45,8 @@ bool isFile(const std::wstring& path) {
 
 } // namespace
 
-void runProcess(const std::string& program, const std::vector<std::string>& arguments,
-                const std::string& programFolder) {
+int runProcess(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& programFolder) {
     if (program.empty() || program.find_first_of("\"\0", 0, 2) != std::string::npos) {
         throw Error("The program name \"" + program +
                     "\" cannot be started: it is empty or holds "
@@ -90,12 +90,20 @@ void runProcess(const std::string& program, const std::vector<std::string>& argu
     }
     CloseHandle(process.hThread);
     const DWORD waited = WaitForSingleObject(process.hProcess, INFINITE);
-    const DWORD error = GetLastError();
+    const DWORD waitError = GetLastError();
+    DWORD exitCode = 0;
+    const bool read = waited == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &exitCode);
+    const DWORD readError = GetLastError();
     CloseHandle(process.hProcess);
     if (waited != WAIT_OBJECT_0) {
         throw Error("Waiting for the program " + program +
-                    " to end failed: " + windows::systemMessage(error));
+                    " to end failed: " + windows::systemMessage(waitError));
     }
+    if (!read) {
+        throw Error("The exit status of the program " + program +
+                    " cannot be read: " + windows::systemMessage(readError));
+    }
+    return static_cast<int>(exitCode);
 }
 
 } // namespace platform

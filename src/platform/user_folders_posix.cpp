@@ -17,8 +17,8 @@ std::optional<std::string> nonEmpty(const EnvironmentLookup& env, const std::str
     return value;
 }
 
-// The XDG base-directory variables count only when they hold an absolute path; a relative one
-// is to be ignored.
+// The XDG base-directory variables, and LOCALAPPDATA, count only when they hold an absolute
+// path; a relative one is ignored.
 std::optional<std::string> absolute(const EnvironmentLookup& env, const std::string& name) {
     auto value = env(name);
     if (value && value->starts_with('/'))
@@ -88,7 +88,7 @@ std::optional<std::string> desktopEntry(const std::string& userDirsFile,
 } // namespace
 
 std::string localAppDataFolder(const EnvironmentLookup& env) {
-    if (auto folder = nonEmpty(env, "LOCALAPPDATA"))
+    if (auto folder = absolute(env, "LOCALAPPDATA"))
         return *folder;
     if (auto dataHome = absolute(env, "XDG_DATA_HOME"))
         return *dataHome;
@@ -104,6 +104,10 @@ std::string desktopFolder(const EnvironmentLookup& env) {
     if (auto desktop = desktopEntry(userDirs, env))
         return *desktop;
     return home(env, "desktop folder") + "/Desktop";
+}
+
+std::string desktopShortcutFile(const std::string& name, const EnvironmentLookup& env) {
+    return desktopFolder(env) + "/" + name + ".desktop";
 }
 
 } // namespace platform

@@ -40,18 +40,33 @@ std::optional<std::string> nonEmpty(const EnvironmentLookup& env, const std::str
     return value;
 }
 
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// A drive with its root ("C:\..."), or a network share or device path ("\\server\...").
+bool isFullPath(const std::string& path) {
+    const bool drive = path.size() >= 3 &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                       path[1] == ':' && isSeparator(path[2]);
+    const bool share =
+        path.size() >= 3 && isSeparator(path[0]) && isSeparator(path[1]) && !isSeparator(path[2]);
+    return drive || share;
+}
+
 } // namespace
 
 std::string localAppDataFolder(const EnvironmentLookup& env) {
     // An empty value counts as missing: it would put the install folders under "\VeltoApps" at
-    // the root of whatever drive is current.
-    auto folder = nonEmpty(env, "LOCALAPPDATA");
-    if (!folder) {
-        throw Error("LOCALAPPDATA is not set, so the folder for installed apps (VeltoApps) cannot "
-                    "be found. It names the user's local application-data folder, such as "
-                    "C:\\Users\\<user>\\AppData\\Local.");
+    // the root of whatever drive is current. So does any value that is not a full path (with
+    // a drive and a root, or a network share), which would put them under the current folder.
+    const auto folder = nonEmpty(env, "LOCALAPPDATA");
+    if (folder && isFullPath(*folder)) {
+        return *folder;
     }
-    return *folder;
+    throw Error("LOCALAPPDATA is not set to a full path, so the folder for installed apps "
+                "(VeltoApps) cannot be found. It names the user's local application-data "
+                "folder, such as C:\\Users\\<user>\\AppData\\Local.");
 }
 
 std::string preferencesFolder(const EnvironmentLookup& env) {
@@ -63,6 +78,10 @@ std::string preferencesFolder(const EnvironmentLookup& env) {
 
 std::string desktopFolder(const EnvironmentLookup&) {
     return knownFolder(FOLDERID_Desktop, "Desktop");
+}
+
+std::string desktopShortcutFile(const std::string& name, const EnvironmentLookup& env) {
+    return paths::windows::join(desktopFolder(env), name + ".lnk");
 }
 
 } // namespace platform

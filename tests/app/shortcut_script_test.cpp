@@ -23,8 +23,9 @@ TEST(ShortcutScript, NineLinesByteForByte) {
               expected);
 }
 
-TEST(ShortcutScript, ValuesAreInsertedUnchanged) {
-    // Non-ASCII folder names and characters special to the script go in as they are.
+TEST(ShortcutScript, ValuesAreInsertedUnchangedButForDoubledQuotes) {
+    // Non-ASCII folder names and characters special to the script go in as they are; a double
+    // quote (which only a Linux path can hold) is written twice, the script's own escape.
     const std::string folder = "/home/\xD8\xB3/Velto Apps/S";
     const std::string expected =
         "      Set sh = CreateObject(\"WScript.Shell\")\n"
@@ -33,7 +34,7 @@ TEST(ShortcutScript, ValuesAreInsertedUnchanged) {
         "      Set shortcut = sh.CreateShortcut(shortcutPath)\n"
         "      shortcut.TargetPath = \"/home/\xD8\xB3/Velto Apps/S/S2.exe\"\n"
         "      shortcut.WorkingDirectory = \"/home/\xD8\xB3/Velto Apps/S\"\n"
-        "      shortcut.IconLocation = \"a\"\"b & c\"\n"
+        "      shortcut.IconLocation = \"a\"\"\"\"b & c\"\n"
         "      shortcut.Save\n"
         "      ";
     EXPECT_EQ(shortcutScript("S2", folder + "/S2.exe", folder, "a\"\"b & c"), expected);

@@ -24,11 +24,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <list>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -303,12 +313,156 @@ TEST_F(InstallerTest, AMissingExplorerFailsAfterTheSuccessLines) {
     EXPECT_TRUE(fs::exists(m_home / "Desktop" / "Shop.desktop"));
 }
 
-TEST_F(InstallerTest, AScriptThatSavesNothingIsNoFailure) {
-    // A file where the desktop folder would be: the script host fails, the installer goes on.
-    writeBytes(m_home / "Desktop", "not a folder");
+struct MissingShortcut {
+    const char* label;
+    std::string name;
+    // Prepares the case in the fixture: what keeps the shortcut from being made.
+    void (*prepare)(const fs::path& home, const fs::path& program);
+    const char* why; // the end of the failure line
+};
+
+// Test names and failure messages show the case by its label.
+void PrintTo(const MissingShortcut& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class InstallerMissingShortcutTest : public InstallerTest,
+                                     public ::testing::WithParamInterface<MissingShortcut> {};
+
+TEST_P(InstallerMissingShortcutTest, EndsWithAFailureLineNamingTheShortcut) {
+    GetParam().prepare(m_home, m_program);
+    install(QString::fromStdString(GetParam().name), "https://example.com/shop", m_icon);
+
+    const std::string shortcut = (m_home / "Desktop" / (GetParam().name + ".desktop")).string();
+    EXPECT_EQ(m_record.logText, startLine + failurePrefix +
+                                    QString::fromStdString("The desktop shortcut \"" + shortcut +
+                                                           "\" was not made: " + GetParam().why) +
+                                    '\n');
+    EXPECT_FALSE(m_record.isBuilding);
+    EXPECT_FALSE(fs::exists(m_root / "opened.txt"));
+    // Everything before the shortcut was installed.
+    EXPECT_TRUE(fs::exists(installFolder(GetParam().name) / (GetParam().name + ".exe")));
+    EXPECT_TRUE(fs::exists(installFolder(GetParam().name) / "create_shortcut.vbs"));
+}
+
+// A script host that ends well and saves nothing.
+void quietScriptHost(const fs::path& program) {
+    fs::remove(program / "wscript.exe");
+    writeBytes(program / "wscript.exe", "#!/bin/sh\nexit 0\n");
+    fs::permissions(program / "wscript.exe", fs::perms(0755));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallerMissingShortcutTest,
+    ::testing::Values(MissingShortcut{"fileAtDesktopFolder", "Shop",
+                                      [](const fs::path& home, const fs::path&) {
+                                          writeBytes(home / "Desktop", "not a folder");
+                                      },
+                                      "wscript.exe ended with status 1."},
+                      // The executable's name still fits the file system, the launcher's does not.
+                      MissingShortcut{"nameTooLongForTheLauncher", std::string(250, 'S'),
+                                      [](const fs::path&, const fs::path&) {},
+                                      "wscript.exe ended with status 1."},
+                      MissingShortcut{"hostSavesNothing", "Shop",
+                                      [](const fs::path&, const fs::path& program) {
+                                          quietScriptHost(program);
+                                      },
+                                      "wscript.exe ended without saving it."},
+                      // A shortcut of an earlier installation does not count for this one.
+                      MissingShortcut{"onlyAnEarlierShortcut", "Shop",
+                                      [](const fs::path& home, const fs::path& program) {
+                                          writeBytes(home / "Desktop" / "Shop.desktop",
+                                                     "an earlier launcher");
+                                          quietScriptHost(program);
+                                      },
+                                      "wscript.exe ended without saving it."}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(InstallerTest, AQuoteInTheInstallFolderReachesTheLauncher) {
+    m_localAppData = m_root / "local \"quoted\" AppData";
     installShop();
+
     EXPECT_EQ(m_record.logText, startLine + successLines);
-    EXPECT_EQ(readBytes(m_root / "opened.txt"), installFolder().string());
+    const std::string folder = installFolder().string();
+    EXPECT_EQ(readBytes(installFolder() / "create_shortcut.vbs"),
+              expectedScript(m_root.string() + "/local \"\"quoted\"\" AppData/VeltoApps/Shop"));
+    const std::string launcher = readBytes(m_home / "Desktop" / "Shop.desktop");
+    EXPECT_NE(launcher.find("\nPath=" + folder + "\n"), std::string::npos) << launcher;
+    EXPECT_NE(launcher.find("\nIcon=" + folder + "/app.ico\n"), std::string::npos) << launcher;
+}
+
+TEST_F(InstallerTest, ReinstallingWhileTheAppRunsLeavesItsFilesAloneAndCompletes) {
+    // The program folder holds a real program, so that the installed copy can run.
+    fs::remove(m_program / "Tessarine.exe");
+    fs::copy_file("/bin/sleep", m_program / "Tessarine.exe");
+    const std::string oldLibrary = "old library bytes";
+    writeBytes(m_program / "data" / "lib" / "libsite.so", oldLibrary);
+    installShop();
+    ASSERT_EQ(m_record.logText, startLine + successLines);
+
+    // The installed app runs from its executable, and a running process has its library mapped.
+    const std::string app = (installFolder() / "Shop.exe").string();
+    char* const arguments[] = {const_cast<char*>(app.c_str()), const_cast<char*>("60"), nullptr};
+    struct Child {
+        pid_t pid = 0;
+        ~Child() {
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    } running;
+    ASSERT_EQ(posix_spawn(&running.pid, app.c_str(), nullptr, nullptr, arguments, environ), 0);
+    const int library = ::open((installFolder() / "data" / "lib" / "libsite.so").c_str(), O_RDONLY);
+    ASSERT_GE(library, 0);
+    void* mapped = ::mmap(nullptr, oldLibrary.size(), PROT_READ, MAP_SHARED, library, 0);
+    ::close(library);
+    ASSERT_NE(mapped, MAP_FAILED);
+
+    writeBytes(m_program / "data" / "lib" / "libsite.so", "new library bytes");
+    writeBytes(m_program / "helper.exe", "a newer helper");
+    install("Shop", "https://example.com/other", m_icon);
+
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    EXPECT_EQ(std::string(static_cast<const char*>(mapped), oldLibrary.size()), oldLibrary);
+    EXPECT_EQ(readBytes(installFolder() / "data" / "lib" / "libsite.so"), "new library bytes");
+    EXPECT_EQ(readBytes(installFolder() / "helper.exe"), "a newer helper");
+    EXPECT_EQ(readBytes(installFolder() / "Shop.exe"), readBytes("/bin/sleep"));
+    EXPECT_EQ(readBytes(installFolder() / "app_config.txt"), "https://example.com/other");
+    EXPECT_EQ(::waitpid(running.pid, nullptr, WNOHANG), 0) << "the running app ended";
+    ::munmap(mapped, oldLibrary.size());
+}
+
+TEST_F(InstallerTest, AFullDiskIsReportedAndLeavesNoPartialExecutable) {
+    // A small file system of its own as the local application-data folder; mounting one needs
+    // root, which the continuous-integration runs have.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    fs::create_directories(m_localAppData);
+    if (::mount("tmpfs", m_localAppData.c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system: " << std::strerror(errno);
+    struct Unmount {
+        fs::path folder;
+        ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
+    } unmount{m_localAppData};
+    writeBytes(m_program / "Tessarine.exe", std::string(1 << 20, 'x'));
+
+    installShop();
+
+    EXPECT_EQ(m_record.logText,
+              startLine + failurePrefix +
+                  QString::fromStdString("Cannot copy the file \"" +
+                                         (m_program / "Tessarine.exe").string() + "\" to \"" +
+                                         (installFolder() / "Shop.exe").string() +
+                                         "\": No space left on device.\n"));
+    EXPECT_FALSE(m_record.isBuilding);
+    const std::set<std::string> tree = treeOf(installFolder());
+    EXPECT_FALSE(tree.count("Shop.exe"));
+    for (const std::string& entry : tree)
+        EXPECT_FALSE(entry.starts_with(".tessarine-")) << "a partial file is left: " << entry;
+    // What was written before stays: nothing else is undone.
+    for (const char* entry : {"app.ico", "app_config.txt", "data/assets/offline.html"})
+        EXPECT_TRUE(tree.count(entry)) << entry;
 }
 
 struct Obstacle {
@@ -369,36 +523,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "notes.txt",
                  {"app.ico", "app_config.txt", "data/", "data/notes.txt/inside/"}}),
     [](const auto& info) { return std::string(info.param.label); });
-
-TEST_F(InstallerTest, ADataTreeThatLinksBackIntoItselfIsCopiedOnce) {
-    fs::create_directory_symlink("..", m_program / "data" / "assets" / "up");
-    fs::create_directory_symlink(m_program / "data", m_program / "data" / "again");
-    fs::create_symlink(m_program / "data" / "notes.txt", m_program / "data" / "linked.txt");
-    fs::create_symlink(m_root / "nowhere", m_program / "data" / "dangling");
-    installShop();
-
-    EXPECT_EQ(m_record.logText, startLine + successLines);
-    std::set<std::string> data;
-    for (const std::string& entry : treeOf(installFolder()))
-        if (entry.starts_with("data/"))
-            data.insert(entry);
-    EXPECT_EQ(data, (std::set<std::string>{"data/", "data/assets/", "data/assets/offline.html",
-                                           "data/notes.txt", "data/linked.txt", "data/fonts/",
-                                           "data/fonts/empty/"}));
-    EXPECT_FALSE(fs::is_symlink(installFolder() / "data" / "linked.txt"));
-    EXPECT_EQ(readBytes(installFolder() / "data" / "linked.txt"), "any ending");
-}
-
-TEST_F(InstallerTest, AnInstallFolderInsideTheDataTreeIsNotCopiedIntoItself) {
-    m_localAppData = m_program / "data" / "local";
-    installShop();
-
-    EXPECT_EQ(m_record.logText, startLine + successLines);
-    const fs::path copiedData = installFolder() / "data";
-    EXPECT_TRUE(fs::exists(copiedData / "assets" / "offline.html"));
-    // The tree being filled is passed over where the source holds it.
-    EXPECT_FALSE(fs::exists(copiedData / "local" / "VeltoApps" / "Shop" / "data"));
-}
 
 void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();

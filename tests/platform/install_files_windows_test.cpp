@@ -1,7 +1,10 @@
+#include "app/error.h"
 #include "app/fs_path.h"
+#include "app/install_files.h"
 #include "app/paths.h"
 #include "platform/executable_path.h"
 #include "platform/process.h"
+#include "platform/running_program.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "support/windows/windows_test_support.h"
@@ -67,15 +70,31 @@ TEST(WindowsRuntimeFiles, CopyingOntoTheRunningProgramFailsWithAMessage) {
     const std::string running = platform::executablePath();
     const std::string before = readBytes(running);
     try {
-        fs::copy_file(toFsPath(source), toFsPath(running), fs::copy_options::overwrite_existing);
+        install_files::copyFile(source, running);
         FAIL() << "the running program was overwritten";
-    } catch (const fs::filesystem_error& e) {
+    } catch (const Error& e) {
         // What the installer puts in its log line: it must say what went wrong and where.
         const std::string message = e.what();
-        EXPECT_NE(message.find(paths::windows::baseName(running)), std::string::npos) << message;
-        EXPECT_FALSE(e.code().message().empty());
+        const std::string place =
+            "Cannot copy the file \"" + source + "\" to \"" + running + "\": ";
+        EXPECT_TRUE(message.starts_with(place)) << message;
+        EXPECT_GT(message.size(), place.size() + 1)
+            << "the system's reason is missing: " << message;
+        EXPECT_TRUE(message.ends_with(".")) << message;
     }
     EXPECT_EQ(readBytes(running), before);
+}
+
+TEST(WindowsRuntimeFiles, ARunningProgramIsToldFromOneAtRest) {
+    TempFolder temp;
+    const std::string running = platform::executablePath();
+    const std::string atRest = temp.file("Shop.exe");
+    fs::copy_file(toFsPath(running), toFsPath(atRest));
+    EXPECT_TRUE(platform::isRunningProgram(running));
+    EXPECT_FALSE(platform::isRunningProgram(atRest));
+    EXPECT_FALSE(platform::isRunningProgram(temp.file("missing.exe")));
+    // Asking changes nothing.
+    EXPECT_EQ(windows_test::readBytes(atRest), windows_test::readBytes(running));
 }
 
 } // namespace

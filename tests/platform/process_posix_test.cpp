@@ -109,12 +109,17 @@ TEST_F(RunProcess, FoundOnPathWhenNotUsableInProgramFolder) {
     }
 }
 
-TEST_F(RunProcess, WaitsForTheEndAndIgnoresExitStatus) {
+TEST_F(RunProcess, WaitsForTheEndAndAnswersTheExitStatus) {
     const fs::path done = m_root.path() / "done";
     writeScript(m_programFolder / "slow",
                 "sleep 0.3\necho done > '" + done.string() + "'\nexit 3\n");
-    platform::runProcess("slow", {}, m_programFolder.string());
+    EXPECT_EQ(platform::runProcess("slow", {}, m_programFolder.string()), 3);
     EXPECT_EQ(readBytes(done), "done\n");
+    writeScript(m_programFolder / "fine", "exit 0\n");
+    EXPECT_EQ(platform::runProcess("fine", {}, m_programFolder.string()), 0);
+    // Ended by a signal: reported as a shell does, 128 and the signal's number.
+    writeScript(m_programFolder / "killed", "kill -TERM $$\n");
+    EXPECT_EQ(platform::runProcess("killed", {}, m_programFolder.string()), 128 + 15);
 }
 
 TEST_F(RunProcess, ChildInheritsEnvironmentAndCurrentFolder) {

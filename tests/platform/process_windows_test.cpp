@@ -48,10 +48,20 @@ TEST(WindowsProcess, EachArgumentArrivesWholeAndTheRunnerWaits) {
     std::vector<std::string> all = {"arguments", report};
     all.insert(all.end(), arguments.begin(), arguments.end());
 
-    platform::runProcess(windows_test::childProgram, all, windows_test::testProgramFolder());
+    EXPECT_EQ(
+        platform::runProcess(windows_test::childProgram, all, windows_test::testProgramFolder()),
+        0);
 
     // The report exists as soon as the runner returns: it waited for the child's end.
     EXPECT_EQ(splitReport(readBytes(report)), arguments);
+}
+
+TEST(WindowsProcess, TheExitStatusComesBack) {
+    for (const int status : {0, 1, 7, 255}) {
+        EXPECT_EQ(platform::runProcess(windows_test::childProgram, {"exit", std::to_string(status)},
+                                       windows_test::testProgramFolder()),
+                  status);
+    }
 }
 
 TEST(WindowsProcess, TheProgramFolderComesBeforeTheSystemSearch) {

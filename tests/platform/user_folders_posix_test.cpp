@@ -49,6 +49,12 @@ TEST(UserFolders, LocalAppData) {
         {
             {{{"LOCALAPPDATA", "/l"}, {"XDG_DATA_HOME", "/d"}, {"HOME", "/h"}}, "/l"},
             {{{"LOCALAPPDATA", ""}, {"XDG_DATA_HOME", "/d"}, {"HOME", "/h"}}, "/d"},
+            // A relative value would install under the current folder: it counts as missing.
+            {{{"LOCALAPPDATA", "AppData/Local"}, {"XDG_DATA_HOME", "/d"}, {"HOME", "/h"}}, "/d"},
+            {{{"LOCALAPPDATA", "./l"}, {"HOME", "/h"}}, "/h/.local/share"},
+            {{{"LOCALAPPDATA", "~/l"}, {"HOME", "/h"}}, "/h/.local/share"},
+            {{{"LOCALAPPDATA", "C:\\Users\\u\\AppData\\Local"}, {"HOME", "/h"}}, "/h/.local/share"},
+            {{{"LOCALAPPDATA", "relative"}}, std::nullopt},
             {{{"XDG_DATA_HOME", "/d"}}, "/d"},
             {{{"XDG_DATA_HOME", "relative/d"}, {"HOME", "/h"}}, "/h/.local/share"},
             {{{"XDG_DATA_HOME", ""}, {"HOME", "/h"}}, "/h/.local/share"},

@@ -50,6 +50,40 @@ TEST(WindowsUserFolders, MissingOrEmptyLocalAppDataIsAClearError) {
     expectClearError(platform::environmentVariable);
 }
 
+TEST(WindowsUserFolders, OnlyAFullPathCountsAsLocalAppData) {
+    struct Case {
+        const char* value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {R"(C:\Users\u\AppData\Local)", true},
+        {"C:/Users/u/AppData/Local", true},
+        {R"(\\server\share\u)", true},
+        // Relative to the current folder, to the current drive's root, or to a drive's current
+        // folder: the install folder would move with whatever is current.
+        {R"(AppData\Local)", false},
+        {R"(.\Local)", false},
+        {R"(\Users\u\AppData\Local)", false},
+        {"C:Local", false},
+    };
+    for (const Case& c : cases) {
+        const auto lookup = [&c](const std::string& name) -> std::optional<std::string> {
+            if (name == "LOCALAPPDATA") {
+                return std::string(c.value);
+            }
+            return std::nullopt;
+        };
+        try {
+            EXPECT_EQ(platform::localAppDataFolder(lookup), c.value);
+            EXPECT_TRUE(c.accepted) << c.value;
+        } catch (const Error& e) {
+            EXPECT_FALSE(c.accepted) << c.value << ": " << e.what();
+            EXPECT_TRUE(std::string(e.what()).starts_with("LOCALAPPDATA is not set to a full path"))
+                << e.what();
+        }
+    }
+}
+
 TEST(WindowsUserFolders, PreferencesLiveUnderTheRoamingAppData) {
     const std::string expected =
         windows_test::profileFolder() + "\\AppData\\Roaming\\Veltorum\\Tessarine";
@@ -62,6 +96,7 @@ TEST(WindowsUserFolders, DesktopIsTheDesktopKnownFolder) {
     const std::string desktop = platform::desktopFolder();
     EXPECT_EQ(desktop, windows_test::profileFolder() + "\\Desktop");
     EXPECT_TRUE(std::filesystem::is_directory(toFsPath(desktop)));
+    EXPECT_EQ(platform::desktopShortcutFile("Shop"), desktop + "\\Shop.lnk");
 }
 
 } // namespace

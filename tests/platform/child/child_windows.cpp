@@ -2,11 +2,13 @@
 //
 //   child arguments <report>          writes each argument after <report> to the report file,
 //                                     UTF-8, each followed by a null character
+//   child exit <status>               ends with that exit status
 //   child install <target> <name>     copies the run-time files of its own folder into <target>
-//                                     as an installation named <name> does, then writes
-//                                     <target>\report.txt holding its own resolved path
+//                                     with the installation's own code, for an app named
+//                                     <name>, then writes <target>\report.txt holding its own
+//                                     resolved path
 #include "app/fs_path.h"
-#include "app/install_layout.h"
+#include "app/install_files.h"
 #include "app/paths.h"
 #include "platform/executable_path.h"
 #include "platform/wide_text_windows.h"
@@ -14,7 +16,6 @@
 #include <windows.h>
 
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -32,20 +33,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 int install(const std::string& target, const std::string& name) {
     const std::string self = platform::executablePath();
-    const std::string selfName = paths::windows::baseName(self);
-    const std::filesystem::path folder = toFsPath(paths::windows::directoryPart(self));
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file()) {
-            continue;
-        }
-        const std::string baseName = fromFsPath(entry.path().filename());
-        const auto targetName = layout::runtimeTargetName(baseName, selfName, name);
-        if (targetName) {
-            std::filesystem::copy_file(entry.path(),
-                                       toFsPath(paths::windows::join(target, *targetName)),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-    }
+    install_files::copyRuntimeFiles(paths::windows::directoryPart(self),
+                                    paths::windows::baseName(self), name, target);
     writeFile(paths::windows::join(target, "report.txt"), self);
     return 0;
 }
@@ -66,6 +55,9 @@ int wmain(int argc, wchar_t** argv) {
             }
             writeFile(args[1], report);
             return 0;
+        }
+        if (args.size() == 2 && args[0] == "exit") {
+            return std::stoi(args[1]);
         }
         if (args.size() == 3 && args[0] == "install") {
             return install(args[1], args[2]);

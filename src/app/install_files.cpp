@@ -1,0 +1,231 @@
+#include "app/install_files.h"
+
+#include "app/error.h"
+#include "app/fs_path.h"
+#include "app/install_layout.h"
+#include "app/paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace install_files {
+
+namespace {
+
+std::string quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+std::string reason(const std::error_code& error) {
+    std::string text = error.message();
+    return text.empty() ? "error " + std::to_string(error.value()) : text;
+}
+
+// The system's reason for a failed write, or a plainer one when something of the other kind
+// stands where the file or folder was to go (the system's words there are "Invalid argument" and
+// the like).
+std::string writeFailure(const std::string& path, const std::error_code& error, bool wantFolder) {
+    std::error_code ignored;
+    const fs::file_status status = fs::status(toFsPath(path), ignored);
+    if (wantFolder && fs::exists(status) && !fs::is_directory(status))
+        return "a file stands in its place";
+    if (!wantFolder && fs::is_directory(status))
+        return "a folder stands in its place";
+    return reason(error);
+}
+
+// A name for a temporary file in the target's folder that nothing there uses. It is short and
+// independent of the target's name, so it fits wherever the target's name fits.
+std::string temporaryBeside(const std::string& target) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::random_device random;
+    const std::string folder = paths::native::directoryPart(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".tessarine-";
+        for (int i = 0; i < 16; ++i)
+            name += digits[random() % 16];
+        const std::string candidate = paths::native::join(folder, name + ".part");
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(toFsPath(candidate), error)) && !error)
+            return candidate;
+    }
+    return paths::native::join(folder, ".tessarine-copy.part");
+}
+
+fs::path canonicalFolder(const std::string& path) {
+    std::error_code error;
+    fs::path canonical = fs::canonical(toFsPath(path), error);
+    if (error)
+        throw Error("Cannot resolve the folder " + quoted(path) + ": " + reason(error) + ".");
+    return canonical;
+}
+
+// `foldersOnTheWay` holds the resolved sources and targets of the copies above this one.
+void copyTreeBelow(const std::string& source, const std::string& target,
+                   std::vector<fs::path>& foldersOnTheWay) {
+    if (!isFolder(target))
+        createFolder(target);
+
+    const std::size_t depth = foldersOnTheWay.size();
+    foldersOnTheWay.push_back(canonicalFolder(source));
+    foldersOnTheWay.push_back(canonicalFolder(target));
+    struct Unwind {
+        std::vector<fs::path>& folders;
+        std::size_t depth;
+        ~Unwind() { folders.resize(depth); }
+    } unwind{foldersOnTheWay, depth};
+
+    for (const Entry& entry : listFolder(source)) {
+        const std::string entryTarget =
+            paths::native::join(target, paths::native::baseName(entry.path));
+        if (entry.kind == EntryKind::Folder) {
+            const fs::path canonical = canonicalFolder(entry.path);
+            if (std::find(foldersOnTheWay.begin(), foldersOnTheWay.end(), canonical) !=
+                foldersOnTheWay.end())
+                continue;
+            copyTreeBelow(entry.path, entryTarget, foldersOnTheWay);
+        } else if (entry.kind == EntryKind::File) {
+            copyFile(entry.path, entryTarget);
+        }
+    }
+}
+
+} // namespace
+
+bool isFolder(const std::string& path) {
+    std::error_code ignored;
+    return fs::is_directory(toFsPath(path), ignored);
+}
+
+void createFolder(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(toFsPath(path), error);
+    if (error)
+        throw Error("Cannot create the folder " + quoted(path) + ": " +
+                    writeFailure(path, error, true) + ".");
+    // Some libraries report success when a file stands at the last step.
+    if (!isFolder(path))
+        throw Error("Cannot create the folder " + quoted(path) + ": a file stands in its place.");
+}
+
+void copyFile(const std::string& source, const std::string& target) {
+    const auto failed = [&](const std::string& why) {
+        return Error("Cannot copy the file " + quoted(source) + " to " + quoted(target) + ": " +
+                     why + ".");
+    };
+    // The stream's last system call left its reason in errno; "Input/output error" only when it
+    // left none.
+    const auto systemFailure = [&](int code) {
+        return failed(reason(std::error_code(code ? code : EIO, std::generic_category())));
+    };
+    std::error_code error;
+    // Renaming a file over a folder fails with words that name no folder.
+    if (fs::is_directory(toFsPath(target), error))
+        throw failed("a folder stands in its place");
+
+    errno = 0;
+    std::ifstream in(toFsPath(source), std::ios::binary);
+    if (!in)
+        throw systemFailure(errno);
+    const fs::perms permissions = fs::status(toFsPath(source), error).permissions();
+    if (error)
+        throw failed(reason(error));
+
+    const std::string temporary = temporaryBeside(target);
+    struct RemoveUnlessKept {
+        fs::path file;
+        bool kept = false;
+        ~RemoveUnlessKept() {
+            std::error_code ignored;
+            if (!kept)
+                fs::remove(file, ignored);
+        }
+    } partial{toFsPath(temporary)};
+
+    errno = 0;
+    std::ofstream out(toFsPath(temporary), std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw systemFailure(errno);
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        errno = 0;
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        if (in.bad())
+            throw systemFailure(errno);
+        errno = 0;
+        if (!out.write(buffer.data(), in.gcount()))
+            throw systemFailure(errno);
+    }
+    errno = 0;
+    out.close();
+    if (!out)
+        throw systemFailure(errno);
+    fs::permissions(toFsPath(temporary), permissions, error);
+    if (error)
+        throw failed(reason(error));
+    fs::rename(toFsPath(temporary), toFsPath(target), error);
+    if (error)
+        throw failed(writeFailure(target, error, false));
+    partial.kept = true;
+}
+
+std::vector<Entry> listFolder(const std::string& folder) {
+    std::vector<Entry> entries;
+    std::error_code error;
+    fs::directory_iterator it(toFsPath(folder), error);
+    const auto failed = [&folder](const std::error_code& e) {
+        return Error("Cannot list the folder " + quoted(folder) + ": " + reason(e) + ".");
+    };
+    if (error)
+        throw failed(error);
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error)
+            throw failed(error);
+        std::error_code statusError;
+        const fs::file_status status = it->status(statusError);
+        const EntryKind kind = fs::is_directory(status)      ? EntryKind::Folder
+                               : fs::is_regular_file(status) ? EntryKind::File
+                                                             : EntryKind::Other;
+        entries.push_back({fromFsPath(it->path()), kind});
+    }
+    if (error)
+        throw failed(error);
+    return entries;
+}
+
+void copyTree(const std::string& source, const std::string& target) {
+    std::vector<fs::path> foldersOnTheWay;
+    copyTreeBelow(source, target, foldersOnTheWay);
+}
+
+std::vector<FileCopy> runtimeFileCopies(const std::string& programFolder,
+                                        const std::string& runningExecutableBaseName,
+                                        const std::string& appName,
+                                        const std::string& installFolder) {
+    std::vector<FileCopy> copies;
+    for (const Entry& entry : listFolder(programFolder)) {
+        if (entry.kind != EntryKind::File)
+            continue;
+        const auto targetName = layout::runtimeTargetName(paths::native::baseName(entry.path),
+                                                          runningExecutableBaseName, appName);
+        if (targetName)
+            copies.push_back({entry.path, paths::native::join(installFolder, *targetName)});
+    }
+    return copies;
+}
+
+void copyRuntimeFiles(const std::string& programFolder,
+                      const std::string& runningExecutableBaseName, const std::string& appName,
+                      const std::string& installFolder) {
+    for (const FileCopy& copy :
+         runtimeFileCopies(programFolder, runningExecutableBaseName, appName, installFolder))
+        copyFile(copy.source, copy.target);
+}
+
+} // namespace install_files

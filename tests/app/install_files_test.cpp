@@ -1,0 +1,185 @@
+// The installation's file work on real temporary folders.
+#include "app/install_files.h"
+
+#include "app/error.h"
+#include "app/fs_path.h"
+#include "app/paths.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything under a folder, as relative paths with '/'; folders end with '/'.
+std::set<std::string> treeOf(const fs::path& folder) {
+    std::set<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string relative = fs::relative(entry.path(), folder).generic_string();
+        entries.insert(entry.is_directory() ? relative + "/" : relative);
+    }
+    return entries;
+}
+
+std::string failureOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(InstallFiles, CopyTreeCopiesFilesAndEmptyFoldersAndReplacesEarlierCopies) {
+    TempFolder temp;
+    const fs::path source = temp.path() / "data";
+    writeBytes(source / "assets" / "offline.html", "<p>offline</p>");
+    writeBytes(source / "notes.txt", "any ending");
+    fs::create_directories(source / "fonts" / "empty");
+    const fs::path target = temp.path() / "install" / "deep" / "data";
+    writeBytes(target / "notes.txt", "an older copy, longer than the new one");
+    writeBytes(target / "kept.txt", "kept");
+
+    install_files::copyTree(fromFsPath(source), fromFsPath(target));
+
+    EXPECT_EQ(treeOf(target), (std::set<std::string>{"assets/", "assets/offline.html", "notes.txt",
+                                                     "fonts/", "fonts/empty/", "kept.txt"}));
+    EXPECT_EQ(readBytes(target / "assets" / "offline.html"), "<p>offline</p>");
+    EXPECT_EQ(readBytes(target / "notes.txt"), "any ending");
+}
+
+TEST(InstallFiles, ListFolderGivesEachDirectEntryWithItsKind) {
+    TempFolder temp;
+    writeBytes(temp.path() / "a.dll", "a");
+    writeBytes(temp.path() / "sub" / "inner.dll", "inner");
+    std::map<std::string, install_files::EntryKind> seen;
+    for (const install_files::Entry& entry : install_files::listFolder(fromFsPath(temp.path())))
+        seen[entry.path] = entry.kind;
+    EXPECT_EQ(seen, (std::map<std::string, install_files::EntryKind>{
+                        {temp.file("a.dll"), install_files::EntryKind::File},
+                        {temp.file("sub"), install_files::EntryKind::Folder}}));
+}
+
+TEST(InstallFiles, RuntimeFileCopiesFollowTheRuleAndRenameTheRunningProgram) {
+    TempFolder temp;
+    const fs::path program = temp.path() / "program";
+    for (const char* name : {"Tessarine.exe", "helper.exe", "lib.dll", "res.dat", "blob.bin",
+                             ".dll", "UPPER.DLL", "Mixed.Exe", "ab", "notes.txt", "app.ico"})
+        writeBytes(program / name, name);
+    fs::create_directories(program / "plugins.dll");
+    const std::string install = temp.file("install");
+
+    std::set<std::pair<std::string, std::string>> copies;
+    for (const auto& copy :
+         install_files::runtimeFileCopies(fromFsPath(program), "Tessarine.exe", "Shop", install))
+        copies.insert({paths::native::baseName(copy.source), copy.target});
+    const auto at = [&install](const char* name) { return paths::native::join(install, name); };
+    EXPECT_EQ(copies,
+              (std::set<std::pair<std::string, std::string>>{{"Tessarine.exe", at("Shop.exe")},
+                                                             {"helper.exe", at("helper.exe")},
+                                                             {"lib.dll", at("lib.dll")},
+                                                             {"res.dat", at("res.dat")},
+                                                             {"blob.bin", at("blob.bin")},
+                                                             {".dll", at(".dll")}}));
+
+    install_files::createFolder(install);
+    install_files::copyRuntimeFiles(fromFsPath(program), "Tessarine.exe", "Shop", install);
+    EXPECT_EQ(treeOf(toFsPath(install)), (std::set<std::string>{"Shop.exe", "helper.exe", "lib.dll",
+                                                                "res.dat", "blob.bin", ".dll"}));
+    EXPECT_EQ(readBytes(toFsPath(at("Shop.exe"))), "Tessarine.exe");
+}
+
+// Symbolic links need rights that a Windows test run may not have; the rule is the same there.
+#ifndef _WIN32
+TEST(InstallFiles, ATreeThatLinksBackIntoItselfIsCopiedOnce) {
+    TempFolder temp;
+    const fs::path source = temp.path() / "data";
+    writeBytes(source / "assets" / "offline.html", "<p>offline</p>");
+    writeBytes(source / "notes.txt", "any ending");
+    fs::create_directories(source / "fonts" / "empty");
+    fs::create_directory_symlink("..", source / "assets" / "up");
+    fs::create_directory_symlink(source, source / "again");
+    fs::create_symlink(source / "notes.txt", source / "linked.txt");
+    fs::create_symlink(temp.path() / "nowhere", source / "dangling");
+    const fs::path target = temp.path() / "copy";
+
+    install_files::copyTree(fromFsPath(source), fromFsPath(target));
+
+    EXPECT_EQ(treeOf(target), (std::set<std::string>{"assets/", "assets/offline.html", "notes.txt",
+                                                     "linked.txt", "fonts/", "fonts/empty/"}));
+    EXPECT_FALSE(fs::is_symlink(target / "linked.txt"));
+    EXPECT_EQ(readBytes(target / "linked.txt"), "any ending");
+}
+#endif
+
+TEST(InstallFiles, ATargetInsideTheTreeIsNotCopiedIntoItself) {
+    TempFolder temp;
+    const fs::path source = temp.path() / "data";
+    writeBytes(source / "assets" / "offline.html", "<p>offline</p>");
+    const fs::path target = source / "local" / "VeltoApps" / "Shop" / "data";
+
+    install_files::copyTree(fromFsPath(source), fromFsPath(target));
+
+    EXPECT_TRUE(fs::exists(target / "assets" / "offline.html"));
+    // The tree being filled is passed over where the source holds it.
+    EXPECT_FALSE(fs::exists(target / "local" / "VeltoApps" / "Shop" / "data"));
+}
+
+TEST(InstallFiles, FailuresNameThePlaceAndWhatStandsThere) {
+    TempFolder temp;
+    writeBytes(temp.path() / "file", "in the way");
+    writeBytes(temp.path() / "source.txt", "source");
+    fs::create_directories(temp.path() / "folder" / "inside");
+
+    struct Case {
+        const char* label;
+        std::function<void()> operation;
+        std::string expected;
+    };
+    const std::string file = temp.file("file");
+    const std::string source = temp.file("source.txt");
+    const std::string folder = temp.file("folder");
+    const std::string missing = temp.file("missing");
+    const Case cases[] = {
+        {"folderAtFile", [&] { install_files::createFolder(file); },
+         "Cannot create the folder \"" + file + "\": a file stands in its place."},
+        {"folderBelowFile",
+         [&] { install_files::createFolder(paths::native::join(file, "below")); },
+         "Cannot create the folder \"" + paths::native::join(file, "below") + "\": "},
+        {"fileAtFolder", [&] { install_files::copyFile(source, folder); },
+         "Cannot copy the file \"" + source + "\" to \"" + folder +
+             "\": a folder stands in its place."},
+        {"missingSource", [&] { install_files::copyFile(missing, temp.file("copy")); },
+         "Cannot copy the file \"" + missing + "\" to \"" + temp.file("copy") + "\": "},
+        {"missingFolder", [&] { install_files::listFolder(missing); },
+         "Cannot list the folder \"" + missing + "\": "},
+        {"folderInTree",
+         [&] { install_files::copyTree(folder, paths::native::join(file, "copy")); },
+         "Cannot create the folder \"" + paths::native::join(file, "copy") + "\": "},
+    };
+    for (const Case& c : cases) {
+        const std::string message = failureOf(c.operation);
+        if (c.expected.ends_with(".")) {
+            EXPECT_EQ(message, c.expected) << c.label;
+        } else {
+            // The system's own reason follows the place, and the sentence ends.
+            EXPECT_TRUE(message.starts_with(c.expected)) << c.label << ": " << message;
+            EXPECT_GT(message.size(), c.expected.size() + 1) << c.label << ": " << message;
+            EXPECT_TRUE(message.ends_with(".")) << c.label << ": " << message;
+        }
+    }
+    EXPECT_FALSE(fs::exists(temp.path() / "copy"));
+    EXPECT_EQ(readBytes(temp.path() / "file"), "in the way");
+}
+
+} // namespace

@@ -427,7 +427,7 @@ TEST_F(InstallerTest, ReinstallingWhileTheAppRunsLeavesItsFilesAloneAndCompletes
     EXPECT_EQ(std::string(static_cast<const char*>(mapped), oldLibrary.size()), oldLibrary);
     EXPECT_EQ(readBytes(installFolder() / "data" / "lib" / "libsite.so"), "new library bytes");
     EXPECT_EQ(readBytes(installFolder() / "helper.exe"), "a newer helper");
-    EXPECT_EQ(readBytes(installFolder() / "Shop.exe"), readBytes("/bin/sleep"));
+    EXPECT_EQ(readBytes(installFolder() / "Shop.exe"), readBytes(fs::path("/bin/sleep")));
     EXPECT_EQ(readBytes(installFolder() / "app_config.txt"), "https://example.com/other");
     EXPECT_EQ(::waitpid(running.pid, nullptr, WNOHANG), 0) << "the running app ended";
     ::munmap(mapped, oldLibrary.size());

@@ -222,7 +222,7 @@ TEST_F(WscriptTest, LauncherOfAFolderWithPercentStartsTheProgramThroughGio) {
         runTool("/usr/bin/gio", {"launch", (menu() / "Shop.desktop").string()}, environment());
     ASSERT_EQ(launched.exitCode, 0) << launched.standardError;
     // gio returns once the program is started; it runs in the launcher's working folder.
-    for (int i = 0; i < 100 && readBytes(marker).empty(); ++i)
+    for (int i = 0; i < 100 && !fs::exists(marker); ++i)
         usleep(50 * 1000);
     EXPECT_EQ(readBytes(marker), folder.string() + "\n");
 }

@@ -152,15 +152,16 @@ TEST_F(Outside, EachCopyIsItsOwnAppToTheDesktopWithItsProfileInTheSharedPlace) {
     EXPECT_EQ(windowProperty(window, "WM_CLASS"), R"(WM_CLASS(STRING) = "MyApp1", "MyApp1")");
     ASSERT_TRUE(siteRequested("/myapp"));
 
-    EXPECT_TRUE(QDir(m_home + "/.local/share/Veltorum/Tessarine/WebProfiles/MyApp1").exists());
-    // Nothing of the app's own lands in a place named after the application.
-    QDirIterator it(m_home, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+    // The profile stays in the place every copy shares, named after the app, with its lock.
+    const QString profile = m_home + "/.local/share/Veltorum/Tessarine/WebProfiles/MyApp1";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(profile + "/Cookies"); }, windowTimeoutMs));
+    EXPECT_TRUE(QFile::exists(profile + "/instance.lock"));
+    QDirIterator it(m_home, {"Cookies", "instance.lock"}, QDir::Files | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.contains("/Veltorum/Tessarine/"))
-            continue;
-        EXPECT_FALSE(it.fileName().startsWith("MyApp1")) << path.toStdString();
+        EXPECT_TRUE(path.startsWith(profile + "/")) << path.toStdString();
     }
 }
 

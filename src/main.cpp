@@ -205,7 +205,7 @@ QCoro::Task<> startUp(StartUp s) {
 
 } // namespace
 
-int main() {
+int main(int, char**) {
     // A site app's web view shares its GL context with the window, and Qt must be told before it
     // starts. Creating that shared context costs a builder start a good part of its time, so a
     // quick look at the configuration decides; start-up proper reads it again in its place.

@@ -6,14 +6,18 @@
 #include "app/install_layout.h"
 #include "app/text.h"
 #include "builder/velto_web_view_builder.h"
+#include "platform/environment.h"
 #include "platform/executable_path.h"
 #include "site/site_module.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/async.h"
 #include "toolkit/browser_launcher.h"
 #include "toolkit/icon_font.h"
+#include "toolkit/profile_place.h"
+#include "toolkit/qt_reports.h"
 #include "toolkit/qt_window_manager.h"
 #include "toolkit/quit_on_signals.h"
+#include "toolkit/single_instance.h"
 #include "toolkit/theme.h"
 #include "toolkit/window_setup.h"
 
@@ -23,6 +27,7 @@
 #include <QLibrary>
 #include <QMainWindow>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -35,6 +40,11 @@
 namespace {
 
 constexpr QRgb seedColour = 0xFF2196F3;
+
+// How long a second start of a site app waits for the running copy to answer. The running copy
+// answers from its event loop, which loading the web engine keeps busy for a moment while it
+// starts; a copy that has not answered by then is hung or stopped.
+constexpr std::chrono::milliseconds handOverPatience{5000};
 
 QString q(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -54,7 +64,7 @@ QCoro::Task<std::optional<std::string>> readConfiguration(std::string path) {
     if (!exists)
         co_return std::nullopt;
     try {
-        const auto read = onWorker([path] { return text::readTextFile(path); });
+        const auto read = onWorker([path] { return layout::readConfigurationFile(path); });
         co_await read;
         co_return read.result();
     } catch (const std::exception&) {
@@ -92,10 +102,47 @@ bool startsAsSiteApp() {
     try {
         const std::string config = layout::ProgramFolder(platform::executablePath()).configFile();
         return std::filesystem::is_regular_file(toFsPath(config)) &&
-               layout::siteAddressFrom(text::readTextFile(config)).has_value();
+               layout::siteAddressFrom(layout::readConfigurationFile(config)).has_value();
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// The application's own name: the executable's base name without its extension, as the window
+// title. The program's name when the executable cannot be found; start-up proper reports that.
+std::string ownName() {
+    try {
+        return paths::native::baseNameWithoutExtension(platform::executablePath());
+    } catch (const std::exception&) {
+        return "Tessarine";
+    }
+}
+
+// One site app runs once: two engines on one web profile spoil its storage and lose what the
+// second writes. The first start holds the profile's lock; a later one asks it to bring its window
+// forward and ends. The claim comes before the toolkit starts and long before the web engine is
+// loaded, so a later start costs next to nothing. Nothing when this start is to end, with `status`.
+std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& status) {
+    const QString folder = profileplace::storageFolder(q(name));
+    auto instance = std::make_unique<SingleInstance>(
+        folder, serverNameFor(folder, platform::environmentVariable("XDG_RUNTIME_DIR")));
+    switch (instance->claim(handOverPatience)) {
+    case SingleInstance::Claim::First:
+        return instance;
+    case SingleInstance::Claim::HandedOver:
+        status = 0;
+        return nullptr;
+    case SingleInstance::Claim::NoAnswer:
+        // Starting beside it would put a second engine on the profile the first still holds.
+        std::fprintf(stderr,
+                     "%s is already running (process %lld) but does not answer; this start ends. "
+                     "End that process to start %s again.\n",
+                     name.c_str(), static_cast<long long>(instance->holderProcessId()),
+                     name.c_str());
+        status = 1;
+        return nullptr;
+    }
+    return instance;
 }
 
 struct StartUp {
@@ -152,20 +199,47 @@ QCoro::Task<> startUp(StartUp s) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int, char**) {
     // A site app's web view shares its GL context with the window, and Qt must be told before it
     // starts. Creating that shared context costs a builder start a good part of its time, so a
     // quick look at the configuration decides; start-up proper reads it again in its place.
-    if (startsAsSiteApp())
+    const bool siteApp = startsAsSiteApp();
+    std::string name = ownName();
+    std::unique_ptr<SingleInstance> instance;
+    if (siteApp) {
+        int status = 0;
+        instance = guardProfile(name, status);
+        if (!instance)
+            return status;
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    }
+    // The program reads no command line. Qt and the web engine would take options from it (a style
+    // sheet, a debugging port onto the logged-in profile), so they are given the program's own name
+    // alone, which on X11 also names the window's class.
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {name.data(), nullptr};
+    QApplication app(toolkitArgc, toolkitArgv);
+    // Qt's default application name keeps the extension; the desktop matches windows to their
+    // launcher by this one. Set before any window exists.
+    QCoreApplication::setApplicationName(q(name));
+    quietenQtReports(&platform::environmentVariable);
     quitOnTerminationSignals(&app);
+    if (instance)
+        instance->listen();
 
     QMainWindow window;
     window.resize(1280, 720);
     QtWindowManager windowManager(window);
     QLibrary siteModule;
     std::unique_ptr<ApplicationShell> shell;
+    if (instance) {
+        QObject::connect(instance.get(), &SingleInstance::activationRequested, &window,
+                         [&window, &windowManager] {
+                             // A window not shown yet comes up on its own when set up.
+                             if (window.isVisible())
+                                 startDetached(windowManager.show(), "Bringing the window forward");
+                         });
+    }
 
     bool failed = false;
     [](StartUp s, bool& failed) -> QCoro::Task<> {

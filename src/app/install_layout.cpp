@@ -66,6 +66,10 @@ std::string installFolder(const std::string& localAppData, const std::string& na
     return folder;
 }
 
+std::string readConfigurationFile(const std::string& path) {
+    return text::readTextFile(path, configFileSizeLimit);
+}
+
 bool isSiteAddress(std::string_view text) {
     return text.starts_with("http");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,12 +48,21 @@ private:
     std::string m_title;
 };
 
+// An address is a line of text: a configuration file longer than this is no configuration, and
+// reading it whole would only cost memory and time before the start could go on.
+inline constexpr std::uintmax_t configFileSizeLimit = 1024 * 1024;
+
 // The install folder of an application, as plain text: the local application-data folder, the
 // separator, "VeltoApps", the separator, the name. No path logic is applied.
 std::string installFolder(const std::string& localAppData, const std::string& name, char separator);
 
 // A site address is a text that begins with "http", compared case-sensitively.
 bool isSiteAddress(std::string_view text);
+
+// The content of the configuration file at `path`, read as text (strict UTF-8, a leading byte-order
+// mark skipped). Throws Error naming the file when it is missing, unreadable, not UTF-8, or larger
+// than configFileSizeLimit; a larger file is refused from its size, without reading it.
+std::string readConfigurationFile(const std::string& path);
 
 // The site address held by a configuration file's content: the trimmed text when it is a site
 // address, nothing otherwise (and nothing for a missing file).

@@ -3,6 +3,8 @@
 #include "app/error.h"
 #include "app/fs_path.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -102,7 +104,7 @@ std::string trim(std::string_view utf8) {
     return std::string(utf8.substr(begin, end - begin));
 }
 
-std::string readTextFile(const std::string& path) {
+std::string readTextFile(const std::string& path, std::uintmax_t sizeLimit) {
     const std::filesystem::path fsPath = toFsPath(path);
     std::error_code ec;
     const auto status = std::filesystem::status(fsPath, ec);
@@ -110,15 +112,36 @@ std::string readTextFile(const std::string& path) {
         throw Error("The file " + quoted(path) + " does not exist.");
     if (status.type() == std::filesystem::file_type::directory)
         throw Error("Cannot read " + quoted(path) + ": it is a folder, not a file.");
+    const auto tooLarge = [&](const std::string& size) {
+        return Error("The file " + quoted(path) + " is too large: " + size + ", more than the " +
+                     std::to_string(sizeLimit) + " bytes it may hold.");
+    };
+    const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
+    if (!ec && size > sizeLimit)
+        throw tooLarge(std::to_string(size) + " bytes");
 
     errno = 0;
     std::ifstream in(fsPath, std::ios::binary);
     if (!in)
         throw Error("Cannot open the file " + quoted(path) +
                     " for reading: " + systemReason(errno) + ".");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (sizeLimit == std::numeric_limits<std::uintmax_t>::max()) {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        // One byte past the limit tells a file at the limit from a longer one.
+        std::array<char, 64 * 1024> chunk;
+        while (in && bytes.size() <= sizeLimit) {
+            const std::uintmax_t wanted =
+                std::min<std::uintmax_t>(chunk.size(), sizeLimit + 1 - bytes.size());
+            in.read(chunk.data(), static_cast<std::streamsize>(wanted));
+            bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        }
+    }
     if (in.bad())
         throw Error("Cannot read the file " + quoted(path) + ": " + systemReason(errno) + ".");
+    if (bytes.size() > sizeLimit)
+        throw tooLarge("more than " + std::to_string(sizeLimit) + " bytes");
 
     std::size_t start = 0;
     if (bytes.starts_with("\xEF\xBB\xBF"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -13,8 +15,11 @@ bool isTrimmed(char32_t c);
 std::string trim(std::string_view utf8);
 
 // Reads a whole file as strict UTF-8; a leading EF BB BF is skipped. Throws Error naming the file
-// when it cannot be read or holds bytes that are not valid UTF-8.
-std::string readTextFile(const std::string& path);
+// when it cannot be read, holds bytes that are not valid UTF-8, or is longer than sizeLimit bytes;
+// a file over the limit is refused from its size, without reading it, and never more than
+// sizeLimit + 1 bytes of it are read (for a file that grows meanwhile, or reports no size).
+std::string readTextFile(const std::string& path,
+                         std::uintmax_t sizeLimit = std::numeric_limits<std::uintmax_t>::max());
 
 // Creates or empties the file, then writes the text as UTF-8 without a byte-order mark.
 // Throws Error naming the file on failure.

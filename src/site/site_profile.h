@@ -8,13 +8,10 @@ class QWebEngineProfile;
 
 namespace siteprofile {
 
-// The folder name of an installed app's web profile: the window title, percent-encoded where it
-// could not be a plain folder name ("..", separators, control characters, an empty title).
-QString folderName(const QString& windowTitle);
-
 // The persistent web profile of one installed app, named after its window title and kept in the
 // user's data folder under Veltorum/Tessarine/WebProfiles/, its cache under the user's cache
-// folder; settings applied. The caller owns it and deletes it after every page that uses it.
+// folder (toolkit/profile_place.h); settings applied. The caller owns it and deletes it after
+// every page that uses it.
 QWebEngineProfile* create(const QString& windowTitle, const WebViewSettings& settings);
 
 } // namespace siteprofile

@@ -146,6 +146,31 @@ TEST(ReadTextFile, MissingFileAndFolderNameThePath) {
                 AllOf(HasSubstr(folderPath), HasSubstr("folder")));
 }
 
+TEST(ReadTextFile, RefusesAFileLongerThanItsLimit) {
+    TempFolder folder;
+    const std::string path = folder.file("app_config.txt");
+    // The limit counts the file's bytes, the byte-order mark included.
+    writeBytes(path, "\xEF\xBB\xBFhttps://x");
+    EXPECT_EQ(text::readTextFile(path, 12), "https://x");
+    EXPECT_THAT(errorOf([&] { text::readTextFile(path, 11); }),
+                AllOf(HasSubstr(path), HasSubstr("too large: 12 bytes"), HasSubstr("11 bytes")));
+
+    // A large file is refused from its size: this one is a hole of 64 MiB that reading would have
+    // to fill in memory.
+    std::filesystem::resize_file(toFsPath(path), 64u << 20);
+    EXPECT_THAT(errorOf([&] { text::readTextFile(path, 1u << 20); }),
+                HasSubstr("too large: 67108864 bytes"));
+}
+
+#ifndef _WIN32
+TEST(ReadTextFile, StopsReadingAtTheLimitWhenTheSizeSaysNothing) {
+    // The system's status files report a size of 0 and hold more than that.
+    EXPECT_THAT(errorOf([] { text::readTextFile("/proc/self/status", 16); }),
+                HasSubstr("more than 16 bytes"));
+    EXPECT_THAT(text::readTextFile("/proc/self/status"), HasSubstr("VmHWM"));
+}
+#endif
+
 TEST(WriteTextFile, WritesExactBytesWithoutByteOrderMarkAndTruncates) {
     TempFolder folder;
     // An Arabic file name: the path must reach the system as UTF-8 text, not re-encoded.

@@ -1,7 +1,7 @@
 // The web view configuration as Qt WebEngine has it once the site page made its view.
-#include "site/site_profile.h"
 #include "site/support/site_fixture.h"
 #include "support/wait_until.h"
+#include "toolkit/profile_place.h"
 
 #include <QDir>
 #include <QWebEnginePage>
@@ -91,7 +91,7 @@ TEST(SiteSettings, ProfileFolderNamesAreTheTitleUnlessThatCannotBeAFolderName) {
         {"متجر", "%D9%85%D8%AA%D8%AC%D8%B1"},
     };
     for (const auto& [title, folder] : cases)
-        EXPECT_EQ(siteprofile::folderName(title), folder) << title.toStdString();
+        EXPECT_EQ(profileplace::folderName(title), folder) << title.toStdString();
 }
 
 } // namespace

@@ -96,7 +96,9 @@ RunningProgram::~RunningProgram() {
 }
 
 std::unique_ptr<RunningProgram> startProgram(const QString& executable, const QString& home,
-                                             const QString& workingFolder) {
+                                             const QString& workingFolder,
+                                             const QStringList& arguments,
+                                             const QProcessEnvironment& environment) {
     auto running = std::make_unique<RunningProgram>();
     running->process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -106,9 +108,18 @@ std::unique_ptr<RunningProgram> startProgram(const QString& executable, const QS
     env.insert("XDG_CACHE_HOME", home + "/.cache");
     env.remove("LOCALAPPDATA");
     env.remove("QT_QPA_PLATFORM"); // the real window system of the test run's display
+    env.remove("QT_LOGGING_RULES");
+    env.remove("QT_LOGGING_CONF");
+    const QString runtime = home + "/.runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    for (const QString& name : environment.keys())
+        env.insert(name, environment.value(name));
     running->process->setProcessEnvironment(env);
     running->process->setWorkingDirectory(workingFolder);
     running->process->setProgram(executable);
+    running->process->setArguments(arguments);
     running->process->start();
     if (!running->process->waitForStarted(10000))
         throw std::runtime_error(("cannot start " + executable).toStdString());
@@ -129,6 +140,39 @@ QString waitForWindow(const QString& title, int timeoutMs) {
         },
         timeoutMs);
     return found;
+}
+
+QStringList windowsTitled(const QString& title) {
+    QProcess xdotool;
+    xdotool.start("xdotool", {"search", "--onlyvisible", "--name",
+                              "^" + QRegularExpression::escape(title) + "$"});
+    xdotool.waitForFinished(5000);
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QString focusedWindow() {
+    QProcess xdotool;
+    xdotool.start("xdotool", {"getwindowfocus"});
+    xdotool.waitForFinished(5000);
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
+}
+
+QString windowProperty(const QString& windowId, const QString& property) {
+    QProcess xprop;
+    xprop.start("xprop", {"-id", windowId, property});
+    xprop.waitForFinished(5000);
+    return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
+
+qint64 peakMemoryKiB(qint64 processId) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the process is gone");
+    const QRegularExpression peak(R"(VmHWM:\s*(\d+) kB)");
+    const QRegularExpressionMatch match = peak.match(QString::fromLatin1(status.readAll()));
+    if (!match.hasMatch())
+        throw std::runtime_error("no peak memory in the process status");
+    return match.captured(1).toLongLong();
 }
 
 QRgb windowPixel(const QString& windowId, int x, int y) {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -31,18 +32,33 @@ private:
     QStringList m_requests;
 };
 
-// The program started with HOME and the XDG folders in `home`, current folder `workingFolder`.
+// The program started with HOME and the XDG folders in `home` (its runtime folder included),
+// current folder `workingFolder`, given `arguments` and the variables of `environment` on top.
 struct RunningProgram {
     std::unique_ptr<QProcess> process;
     QByteArray standardError() const;
     ~RunningProgram();
 };
 std::unique_ptr<RunningProgram> startProgram(const QString& executable, const QString& home,
-                                             const QString& workingFolder);
+                                             const QString& workingFolder,
+                                             const QStringList& arguments = {},
+                                             const QProcessEnvironment& environment = {});
 
 // The X window id of a mapped window whose title is exactly `title`, or empty when none shows up
 // within timeoutMs.
 QString waitForWindow(const QString& title, int timeoutMs);
 
+// The ids of every mapped window whose title is exactly `title`, now.
+QStringList windowsTitled(const QString& title);
+
 // The colour at (x, y) of a window's current image.
 QRgb windowPixel(const QString& windowId, int x, int y);
+
+// The window that has the keyboard focus (an X window id, as xdotool gives it).
+QString focusedWindow();
+
+// A property of a window as xprop prints it, e.g. `WM_CLASS(STRING) = "a", "b"`.
+QString windowProperty(const QString& windowId, const QString& property);
+
+// The most memory the running process has held so far (its peak resident set), in KiB.
+qint64 peakMemoryKiB(qint64 processId);

@@ -1,0 +1,33 @@
+#include "toolkit/profile_place.h"
+
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace profileplace {
+
+namespace {
+
+QString relativeFolder(const QString& windowTitle) {
+    return QStringLiteral("/Veltorum/Tessarine/WebProfiles/") + folderName(windowTitle);
+}
+
+} // namespace
+
+QString folderName(const QString& windowTitle) {
+    QString name = QString::fromLatin1(QUrl::toPercentEncoding(windowTitle, " "));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QLatin1Char('_') + name;
+    return name;
+}
+
+QString storageFolder(const QString& windowTitle) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           relativeFolder(windowTitle);
+}
+
+QString cacheFolder(const QString& windowTitle) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           relativeFolder(windowTitle);
+}
+
+} // namespace profileplace

@@ -112,7 +112,7 @@ bool startsAsSiteApp() {
 // title. The program's name when the executable cannot be found; start-up proper reports that.
 std::string ownName() {
     try {
-        return paths::native::baseNameWithoutExtension(platform::executablePath());
+        return layout::ProgramFolder(platform::executablePath()).title();
     } catch (const std::exception&) {
         return "Tessarine";
     }

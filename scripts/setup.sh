@@ -9,6 +9,8 @@ PACKAGES=(
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qcoro-qt6-dev nlohmann-json3-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev xvfb xauth imagemagick python3 hyperfine
+  # notification tests start a private session bus of their own (dbus-daemon)
+  dbus
   # fonts: icon glyphs, Arabic text, emoji in the log
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
   # the file-manager stand-in opens folders with xdg-open

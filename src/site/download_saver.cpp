@@ -1,13 +1,20 @@
 #include "site/download_saver.h"
 
+#include "site/automatic_download_guard.h"
+#include "site/download_file_name.h"
+#include "site/download_notices.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
-DownloadSaver::DownloadSaver(QWebEngineProfile* profile)
-    : QObject(profile) {
+DownloadSaver::DownloadSaver(QWebEngineProfile* profile, AutomaticDownloadGuard* guard,
+                             DownloadNotices* notices)
+    : QObject(profile)
+    , m_guard(guard)
+    , m_notices(notices) {
     connect(profile, &QWebEngineProfile::downloadRequested, this,
             &DownloadSaver::onDownloadRequested);
 }
@@ -19,7 +26,9 @@ QString DownloadSaver::uniqueFileName(const QString& folder, const QString& want
         name = QStringLiteral("download");
     const QDir dir(folder);
     auto taken = [&](const QString& candidate) {
-        return reserved.contains(candidate) || dir.exists(candidate);
+        // A link that points nowhere is taken too: nothing is written through it.
+        return reserved.contains(candidate) || dir.exists(candidate) ||
+               QFileInfo(dir.filePath(candidate)).isSymLink();
     };
     if (!taken(name))
         return name;
@@ -47,14 +56,38 @@ void DownloadSaver::onDownloadRequested(QWebEngineDownloadRequest* download) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (folder.isEmpty())
         folder = QDir::homePath() + QStringLiteral("/Downloads");
+    // The engine asks again, under the same id, each time it resumes a download cut short: that
+    // is the same download, under the name it has already.
+    if (const auto underWay = m_underWay.find(download->id()); underWay != m_underWay.end()) {
+        download->setDownloadDirectory(folder);
+        download->setDownloadFileName(underWay->second);
+        download->accept();
+        if (m_notices)
+            m_notices->follow(download);
+        return;
+    }
+    if (m_guard && !m_guard->allows(download)) {
+        download->cancel();
+        return;
+    }
     QDir().mkpath(folder);
-    const QString name = uniqueFileName(folder, download->downloadFileName(), m_inProgress);
+    const QString name =
+        uniqueFileName(folder, downloadname::plain(download->downloadFileName()), m_inProgress);
     m_inProgress.insert(name);
+    const quint32 id = download->id();
+    m_underWay[id] = name;
     download->setDownloadDirectory(folder);
     download->setDownloadFileName(name);
-    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, name, download] {
-        if (download->isFinished())
-            m_inProgress.remove(name);
-    });
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
+            [this, name, id](QWebEngineDownloadRequest::DownloadState state) {
+                if (state == QWebEngineDownloadRequest::DownloadCompleted ||
+                    state == QWebEngineDownloadRequest::DownloadCancelled ||
+                    state == QWebEngineDownloadRequest::DownloadInterrupted) {
+                    m_inProgress.remove(name);
+                    m_underWay.erase(id);
+                }
+            });
     download->accept();
+    if (m_notices)
+        m_notices->follow(download);
 }

@@ -1,5 +1,7 @@
 #include "site/permission_prompt.h"
 
+#include "site/permission_memory.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -29,10 +31,12 @@ QString featureText(QWebEnginePage::Feature feature) {
 
 } // namespace
 
-PermissionPrompt::PermissionPrompt(QWebEnginePage* page, QWidget* dialogParent)
+PermissionPrompt::PermissionPrompt(QWebEnginePage* page, QWidget* dialogParent,
+                                   PermissionMemory* memory)
     : QObject(page)
     , m_page(page)
-    , m_dialogParent(dialogParent) {
+    , m_dialogParent(dialogParent)
+    , m_memory(memory) {
     connect(page, &QWebEnginePage::featurePermissionRequested, this,
             &PermissionPrompt::onRequested);
     connect(page, &QWebEnginePage::featurePermissionRequestCanceled, this,
@@ -47,6 +51,13 @@ QString PermissionPrompt::question(const QUrl& origin, QWebEnginePage::Feature f
 }
 
 void PermissionPrompt::onRequested(const QUrl& origin, QWebEnginePage::Feature feature) {
+    if (const std::optional<bool> known =
+            m_memory ? m_memory->answer(origin, feature) : std::nullopt) {
+        m_page->setFeaturePermission(origin, feature,
+                                     *known ? QWebEnginePage::PermissionGrantedByUser
+                                            : QWebEnginePage::PermissionDeniedByUser);
+        return;
+    }
     const auto key = std::make_pair(origin, feature);
     if (auto it = m_open.find(key); it != m_open.end() && it->second)
         return; // already being asked
@@ -67,6 +78,8 @@ void PermissionPrompt::onRequested(const QUrl& origin, QWebEnginePage::Feature f
         const bool granted = box->clickedButton() == allow;
         if (m_open[key] == box)
             m_open.erase(key);
+        if (m_memory)
+            m_memory->remember(origin, feature, granted);
         if (page)
             page->setFeaturePermission(origin, feature,
                                        granted ? QWebEnginePage::PermissionGrantedByUser

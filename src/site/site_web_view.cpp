@@ -1,7 +1,12 @@
 #include "site/site_web_view.h"
 
 #include "app/install_layout.h"
+#include "site/automatic_download_guard.h"
+#include "site/desktop_notifier.h"
+#include "site/download_notices.h"
 #include "site/download_saver.h"
+#include "site/notification_presenter.h"
+#include "site/permission_memory.h"
 #include "site/permission_prompt.h"
 #include "site/site_handlers.h"
 #include "site/site_profile.h"
@@ -28,7 +33,9 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     const QString title =
         QString::fromStdString(layout::ProgramFolder(services.executablePath()).title());
     m_profile = siteprofile::create(title, settings);
-    new DownloadSaver(m_profile);
+    DesktopNotifier* notifier = makeSystemDesktopNotifier(title, this);
+    new DownloadSaver(m_profile, new AutomaticDownloadGuard(this),
+                      new DownloadNotices(notifier, services.openUrl, this));
 
     m_view = new QWebEngineView(this);
     m_page = new QWebEnginePage(m_profile, m_view);
@@ -41,7 +48,9 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     connect(m_view, &QWidget::customContextMenuRequested, this, &SiteWebView::showContextMenu);
 
     new WebEngineBridge(m_page, SiteHandlers(services, QUrl(url)), services.executablePath);
-    new PermissionPrompt(m_page, this);
+    m_permissions = new PermissionMemory(PermissionMemory::fileFor(*m_profile), this);
+    new PermissionPrompt(m_page, this, m_permissions);
+    new NotificationPresenter(m_profile, notifier, this, m_page);
     connect(m_page, &QWebEnginePage::fullScreenRequested, this,
             &SiteWebView::onFullScreenRequested);
 
@@ -149,6 +158,10 @@ void SiteWebView::showContextMenu(const QPoint& position) {
     QMenu* menu = m_view->createStandardContextMenu();
     menu->removeAction(m_page->action(QWebEnginePage::ViewSource));
     menu->removeAction(m_page->action(QWebEnginePage::InspectElement));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("نسيان أذونات الموقع"), m_permissions,
+                    &PermissionMemory::forgetAll)
+        ->setEnabled(!m_permissions->isEmpty());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_view->mapToGlobal(position));
 }

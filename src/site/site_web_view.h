@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class PermissionMemory;
 class QShortcut;
 class QWebEngineFullScreenRequest;
 class QWebEnginePage;
@@ -13,7 +14,8 @@ class QWebEngineView;
 
 // The site's web view, filling its area: the configured site in a persistent profile of its own,
 // the site page's handlers wired to its reports, and what a browser window gives a page besides
-// (downloads, full screen, back/forward/reload/zoom keys, permission questions). It loads its
+// (downloads, full screen, back/forward/reload/zoom keys, permission questions and their
+// remembered answers, desktop notifications). It loads its
 // initial request once, when it is made.
 class SiteWebView final : public QWidget {
     Q_OBJECT
@@ -43,6 +45,7 @@ private:
     QWebEngineView* m_view = nullptr;
     QWebEnginePage* m_page = nullptr;
     QShortcut* m_leaveFullScreen = nullptr;
+    PermissionMemory* m_permissions = nullptr;
     bool m_zoomEnabled = true;
     bool m_wasMaximized = false;
 };

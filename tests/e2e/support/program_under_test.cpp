@@ -56,7 +56,7 @@ RecordingHttpServer::RecordingHttpServer() {
                 const QList<QByteArray> words = head.split('\n').value(0).split(' ');
                 if (words.size() >= 2)
                     m_requests << QString::fromLatin1(words[0] + " " + words[1]);
-                const QByteArray body = "<!doctype html><title>Declared title</title><p>ok</p>";
+                const QByteArray body = m_page;
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
                               "Connection: close\r\nContent-Length: " +
                               QByteArray::number(body.size()) + "\r\n\r\n" + body);
@@ -67,6 +67,10 @@ RecordingHttpServer::RecordingHttpServer() {
     });
     if (!m_server.listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("cannot listen on 127.0.0.1");
+}
+
+void RecordingHttpServer::answerWith(const QByteArray& page) {
+    m_page = page;
 }
 
 quint16 RecordingHttpServer::port() const {

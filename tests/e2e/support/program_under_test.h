@@ -18,11 +18,12 @@
 // into `folder`, created when missing. Returns the executable's path.
 QString copyProgramFolder(const QString& folder, const QString& executableName);
 
-// A tiny HTTP/1.1 server on 127.0.0.1 that answers every request with a small page and records
-// the request paths it saw.
+// A tiny HTTP/1.1 server on 127.0.0.1 that answers every request with a small page (or the page
+// it is given) and records the request paths it saw.
 class RecordingHttpServer final : public QObject {
 public:
     RecordingHttpServer();
+    void answerWith(const QByteArray& page);
     quint16 port() const;
     QString url(const QString& path) const; // http://127.0.0.1:<port><path>
     QStringList requests() const;           // "GET /path", in order
@@ -30,6 +31,7 @@ public:
 private:
     QTcpServer m_server;
     QStringList m_requests;
+    QByteArray m_page = "<!doctype html><title>Declared title</title><p>ok</p>";
 };
 
 // The program started with HOME and the XDG folders in `home` (its runtime folder included),

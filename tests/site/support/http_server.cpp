@@ -72,7 +72,10 @@ void TestHttpServer::serve(QTcpSocket* socket) {
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
         out += "Content-Type: " + response.contentType + "\r\n";
-        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        out += "Content-Length: " +
+               QByteArray::number(response.declaredLength >= 0 ? response.declaredLength
+                                                               : response.body.size()) +
+               "\r\n";
         out += "Cache-Control: no-store\r\nConnection: close\r\n";
         for (const auto& [name, value] : response.headers)
             out += name + ": " + value + "\r\n";

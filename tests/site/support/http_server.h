@@ -15,6 +15,7 @@ struct HttpResponse {
     QByteArray body;
     QByteArray contentType = "text/html; charset=utf-8";
     QList<QPair<QByteArray, QByteArray>> headers;
+    qsizetype declaredLength = -1; // the Content-Length sent, when not the body's (a cut answer)
 };
 
 struct HttpRequestSeen {

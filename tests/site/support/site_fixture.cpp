@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -43,9 +44,15 @@ SiteFixture::SiteFixture(bool withOfflinePage) {
 }
 
 SiteFixture::~SiteFixture() {
+    stop();
+}
+
+void SiteFixture::stop() {
     // The root is the window here: delete it (and the view before its profile) before the state.
     if (m_state)
         delete m_state->root();
+    m_state.reset();
+    m_screen.reset();
 }
 
 void SiteFixture::start(const QUrl& site) {
@@ -78,6 +85,26 @@ QWebEnginePage* SiteFixture::page() const {
 
 QString SiteFixture::homeFolder() const {
     return m_temp.path() + QStringLiteral("/home");
+}
+
+QString SiteFixture::downloadsFolder() const {
+    return homeFolder() + QStringLiteral("/Downloads");
+}
+
+QString SiteFixture::permissionsFile() const {
+    return homeFolder() +
+           QStringLiteral("/.local/share/Veltorum/Tessarine/WebProfiles/Shop/permissions.json");
+}
+
+void SiteFixture::rememberPermission(const QUrl& origin, const QString& feature, bool allowed) {
+    QDir().mkpath(QFileInfo(permissionsFile()).path());
+    QFile file(permissionsFile());
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the permission answers");
+    file.write(QStringLiteral(R"({"answers": [{"origin": "%1", "feature": "%2", "allowed": %3}]})")
+                   .arg(origin.toString(QUrl::RemovePath | QUrl::StripTrailingSlash), feature,
+                        allowed ? "true" : "false")
+                   .toUtf8());
 }
 
 QVariant SiteFixture::evaluate(const QString& script) {

@@ -21,11 +21,18 @@ public:
     ~SiteFixture();
 
     void start(const QUrl& site);
+    // Ends the page and its profile as a quitting program does; start() may follow again.
+    void stop();
 
     WebViewPageState* state() const;
     SiteWebView* webView() const;
     QWebEnginePage* page() const;
     QString homeFolder() const;
+    QString downloadsFolder() const;
+    // The file where the page's profile keeps the user's permission answers.
+    QString permissionsFile() const;
+    // Writes that file as if the user had answered for origin and feature before.
+    void rememberPermission(const QUrl& origin, const QString& feature, bool allowed);
 
     // Runs a script in the page shown and returns its result (invalid after 10 s without one).
     QVariant evaluate(const QString& script);

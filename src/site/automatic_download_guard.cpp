@@ -1,0 +1,105 @@
+#include "site/automatic_download_guard.h"
+
+#include <QAbstractButton>
+#include <QChildEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWidget>
+
+namespace {
+
+// Downloads a page starts by itself closer together than this need the user's leave.
+constexpr qint64 burstMs = 10000;
+
+QString siteOf(QWebEngineDownloadRequest* download) {
+    const QUrl from = download->page() ? download->page()->url() : download->url();
+    return from.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                                QUrl::RemoveFragment | QUrl::StripTrailingSlash);
+}
+
+} // namespace
+
+AutomaticDownloadGuard::AutomaticDownloadGuard(QWidget* page)
+    : QObject(page)
+    , m_page(page) {
+    watch(page);
+}
+
+QString AutomaticDownloadGuard::question(const QString& site) {
+    // The site is shown left to right inside the Arabic sentence (U+2066 … U+2069).
+    return QStringLiteral("يحاول الموقع \u2066%1\u2069 تنزيل عدة ملفات تلقائياً. هل تسمح له بذلك؟")
+        .arg(site);
+}
+
+// The engine's render widget can be replaced during the view's life, so every child is watched.
+void AutomaticDownloadGuard::watch(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        if (child->isWidgetType())
+            watch(child);
+}
+
+bool AutomaticDownloadGuard::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            watch(child);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        m_userActed = true;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool AutomaticDownloadGuard::allows(QWebEngineDownloadRequest* download) {
+    const bool soonAfterAnother = m_lastDownload.isValid() && m_lastDownload.elapsed() < burstMs;
+    m_lastDownload.start();
+    if (m_userActed || download->isSavePageDownload()) {
+        m_userActed = false;
+        return true;
+    }
+    const QString site = siteOf(download);
+    if (const auto known = m_answers.find(site); known != m_answers.end())
+        return known->second;
+    if (!soonAfterAnother)
+        return true;
+    if (!m_question)
+        return ask(site);
+    // The question is open already (this comes from inside its dialog). The engine cannot wait
+    // for the answer, so the download is started again once the user has allowed it.
+    m_heldBack.push_back({download->page(), download->url(), download->downloadFileName(), site});
+    return false;
+}
+
+bool AutomaticDownloadGuard::ask(const QString& site) {
+    auto* box =
+        new QMessageBox(QMessageBox::Question, QStringLiteral("تنزيلات تلقائية"), question(site),
+                        QMessageBox::NoButton, m_page ? m_page->window() : nullptr);
+    box->setLayoutDirection(Qt::RightToLeft);
+    QPushButton* allow = box->addButton(QStringLiteral("السماح"), QMessageBox::AcceptRole);
+    QPushButton* deny = box->addButton(QStringLiteral("الرفض"), QMessageBox::RejectRole);
+    box->setDefaultButton(deny);
+    box->setEscapeButton(deny);
+    m_question = box;
+    // Recorded as the dialog finishes, before the downloads waiting with it look for the answer.
+    connect(box, &QDialog::finished, this,
+            [this, box, allow, site] { m_answers[site] = box->clickedButton() == allow; });
+    box->exec();
+    delete box;
+    const bool allowed = m_answers[site];
+    std::vector<HeldBack> held;
+    held.swap(m_heldBack);
+    for (const HeldBack& h : held)
+        if (h.page && m_answers[h.site])
+            QMetaObject::invokeMethod(
+                h.page, [page = h.page, url = h.url, name = h.name] { page->download(url, name); },
+                Qt::QueuedConnection);
+    return allowed;
+}

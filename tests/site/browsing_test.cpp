@@ -156,9 +156,9 @@ TEST_F(Browsing, PermissionAnswersAreRememberedAcrossARestartUntilForgotten) {
     // Asks for the notification permission; the answer the page got, and whether the user was
     // asked (answering with `button` then).
     auto request = [&](const char* button) {
-        const qsizetype loads = site.windowManager.titles.size(); // one title per finished load
+        const qsizetype loads = site.titles.size(); // one title per finished load
         site.page()->triggerAction(QWebEnginePage::Reload);
-        EXPECT_TRUE(waitUntil([&] { return site.windowManager.titles.size() > loads; }));
+        EXPECT_TRUE(waitUntil([&] { return site.titles.size() > loads; }));
         site.click("#notify");
         QMessageBox* box = nullptr;
         const bool asked =
@@ -195,10 +195,10 @@ TEST_F(Browsing, PermissionAnswersAreRememberedAcrossARestartUntilForgotten) {
     EXPECT_EQ(request("السماح"), Outcome(true, "answer:granted"));
 
     // A new profile and view, as after a restart, answers from the file.
-    const qsizetype titles = site.windowManager.titles.size();
+    const qsizetype titles = site.titles.size();
     site.stop();
     site.start(server.url("/"));
-    ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() > titles; }));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() > titles; }));
     site.state()->root()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(site.state()->root()));
     EXPECT_EQ(request("الرفض"), Outcome(false, "answer:granted"));
@@ -217,7 +217,7 @@ TEST(PermissionFile, ADamagedOneIsReportedAndIgnoredAndTheNextAnswerReplacesIt) 
 
     ::testing::internal::CaptureStderr();
     site.start(server.url("/"));
-    ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
     site.evaluate("Notification.requestPermission().then(p => document.title = 'answer:' + p)");
     QMessageBox* box = nullptr;
     const bool asked = waitUntil([&] {

@@ -6,6 +6,7 @@
 #include "site/download_notices.h"
 #include "site/support/http_server.h"
 #include "site/support/site_fixture.h"
+#include "support/wait_until.h"
 #include "support/private_session_bus.h"
 #include "support/test_notification_server.h"
 
@@ -74,7 +75,7 @@ struct Downloads : ::testing::Test {
 
     void start(const QString& path) {
         site.start(server.url(path));
-        ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
         site.state()->root()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(site.state()->root()));
     }

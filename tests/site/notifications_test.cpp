@@ -3,6 +3,7 @@
 #include "site/freedesktop_notifier_posix.h"
 #include "site/support/http_server.h"
 #include "site/support/site_fixture.h"
+#include "support/wait_until.h"
 #include "support/private_session_bus.h"
 #include "support/test_notification_server.h"
 
@@ -59,7 +60,7 @@ struct Notifications : ::testing::Test {
         server.route("/icon.png", redIcon());
         site.rememberPermission(server.url("/"), "notifications", true);
         site.start(server.url("/"));
-        ASSERT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
     }
 
     QStringList events() { return site.evaluate("events").toStringList(); }

@@ -19,8 +19,8 @@ constexpr std::array unmapped{
         "dialog; nothing is granted silently"},
     UnmappedSetting{
         "the view itself supports several windows",
-        "no engine switch: the new-window handler never opens the request in a page, so the view "
-        "makes no window or view of its own"},
+        "no engine switch: the view makes no window of its own; new-window requests go to the "
+        "browser, and only sized pop-ups (a sign-in window) open in a small window of the program"},
     UnmappedSetting{"network images blocked",
                     "no switch apart from automatic image loading; nothing is blocked"},
     UnmappedSetting{"all network loads blocked", "no engine switch; nothing is blocked"},
@@ -61,7 +61,9 @@ constexpr std::array unmapped{
     UnmappedSetting{
         "developer inspection of the page",
         "no switch: the view never gets a developer-tools page, so there is no Inspect entry"},
-    UnmappedSetting{"find-in-page interaction", "no built-in find bar; the view binds no find key"},
+    UnmappedSetting{"find-in-page interaction", "no engine switch: the mobile engines' find panel "
+                                                "has no counterpart; the site app's own find "
+                                                "bar (Ctrl+F) is always there"},
     UnmappedSetting{
         "touch-screen and mobile engine options",
         "bounce, over-scroll, scroll-bar style, data detectors, link previews, inline media, "

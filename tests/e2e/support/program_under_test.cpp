@@ -56,7 +56,7 @@ RecordingHttpServer::RecordingHttpServer() {
                 const QList<QByteArray> words = head.split('\n').value(0).split(' ');
                 if (words.size() >= 2)
                     m_requests << QString::fromLatin1(words[0] + " " + words[1]);
-                const QByteArray body = "<!doctype html><title>Declared title</title><p>ok</p>";
+                const QByteArray body = m_body;
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
                               "Connection: close\r\nContent-Length: " +
                               QByteArray::number(body.size()) + "\r\n\r\n" + body);
@@ -75,6 +75,10 @@ quint16 RecordingHttpServer::port() const {
 
 QString RecordingHttpServer::url(const QString& path) const {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+}
+
+void RecordingHttpServer::setBody(const QByteArray& body) {
+    m_body = body;
 }
 
 QStringList RecordingHttpServer::requests() const {

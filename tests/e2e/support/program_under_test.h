@@ -26,9 +26,11 @@ public:
     quint16 port() const;
     QString url(const QString& path) const; // http://127.0.0.1:<port><path>
     QStringList requests() const;           // "GET /path", in order
+    void setBody(const QByteArray& body);   // the page every request is answered with
 
 private:
     QTcpServer m_server;
+    QByteArray m_body = "<!doctype html><title>Declared title</title><p>ok</p>";
     QStringList m_requests;
 };
 

@@ -7,8 +7,15 @@
 #include "site/download_saver.h"
 #include "site/notification_presenter.h"
 #include "site/permission_memory.h"
+#include "site/authentication_prompt.h"
+#include "site/browser_identity.h"
+#include "site/find_bar.h"
+#include "site/page_printer.h"
 #include "site/permission_prompt.h"
+#include "site/popup_opener.h"
+#include "site/popup_window.h"
 #include "site/site_handlers.h"
+#include "site/site_page.h"
 #include "site/site_profile.h"
 #include "site/web_engine_bridge.h"
 #include "site/web_engine_settings_adapter.h"
@@ -33,12 +40,13 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     const QString title =
         QString::fromStdString(layout::ProgramFolder(services.executablePath()).title());
     m_profile = siteprofile::create(title, settings);
+    browseridentity::apply(*m_profile);
     DesktopNotifier* notifier = makeSystemDesktopNotifier(title, this);
     new DownloadSaver(m_profile, new AutomaticDownloadGuard(this),
                       new DownloadNotices(notifier, services.openUrl, this));
 
     m_view = new QWebEngineView(this);
-    m_page = new QWebEnginePage(m_profile, m_view);
+    m_page = new SitePage(m_profile, m_view); // the program's own script dialogs
     webengine::applyToPage(settings, *m_page);
     m_view->setPage(m_page);
     // Our own menu: the engine's standard entries, without "View page source" (a new-window request
@@ -47,10 +55,15 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
                                                              : Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &SiteWebView::showContextMenu);
 
-    new WebEngineBridge(m_page, SiteHandlers(services, QUrl(url)), services.executablePath);
+    auto* bridge =
+        new WebEngineBridge(m_page, SiteHandlers(services, QUrl(url)), services.executablePath);
     m_permissions = new PermissionMemory(PermissionMemory::fileFor(*m_profile), this);
     new PermissionPrompt(m_page, this, m_permissions);
     new NotificationPresenter(m_profile, notifier, this, m_page);
+    new AuthenticationPrompt(m_page, m_view);
+    bridge->setPopupOpener(new PopupOpener(m_profile, this, SiteHandlers(services, QUrl(url))));
+    new PagePrinter(m_page, this);
+    FindBar::install(m_view, this);
     connect(m_page, &QWebEnginePage::fullScreenRequested, this,
             &SiteWebView::onFullScreenRequested);
 
@@ -67,7 +80,8 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
 }
 
 SiteWebView::~SiteWebView() {
-    // The page must go before its profile, or the engine keeps the profile's data unsaved.
+    // The pages must go before their profile, or the engine keeps the profile's data unsaved.
+    qDeleteAll(findChildren<PopupWindow*>(Qt::FindDirectChildrenOnly));
     delete m_view;
     delete m_profile;
 }

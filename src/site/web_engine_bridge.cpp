@@ -2,6 +2,7 @@
 
 #include "app/error.h"
 #include "app/install_layout.h"
+#include "site/popup_opener.h"
 #include "toolkit/async.h"
 
 #include <QCoroFuture>
@@ -20,6 +21,11 @@ namespace {
 // not: a request that is not opened in a page opens nothing, so the answer only ends the handler.
 QCoro::Task<> answerNewWindow(SiteHandlers& handlers, NewWindowReport report) {
     co_await handlers.onCreateWindow(std::move(report));
+}
+
+bool isSignInAnswer(const QWebEngineLoadingInfo& info) {
+    return info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain &&
+           (info.errorCode() == 401 || info.errorCode() == 407) && !info.isErrorPage();
 }
 
 } // namespace
@@ -43,6 +49,13 @@ void WebEngineBridge::onLoadingChanged(const QWebEngineLoadingInfo& info) {
         startDetached(m_handlers.onLoadStop(*this, LoadStopReport{info.url()}), "Site page load");
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        // A sign-in the user cancelled (401, or 407 from a proxy) shows what the server answered
+        // with it, like any page, rather than the offline page.
+        if (isSignInAnswer(info)) {
+            startDetached(m_handlers.onLoadStop(*this, LoadStopReport{info.url()}),
+                          "Site page load");
+            break;
+        }
         startDetached(m_handlers.onLoadError(*this, LoadFailureReport{info.url(), true}),
                       "Site page load failure");
         break;
@@ -52,7 +65,13 @@ void WebEngineBridge::onLoadingChanged(const QWebEngineLoadingInfo& info) {
     }
 }
 
+void WebEngineBridge::setPopupOpener(PopupOpener* opener) {
+    m_popups = opener;
+}
+
 void WebEngineBridge::onNewWindowRequested(QWebEngineNewWindowRequest& request) {
+    if (m_popups && m_popups->open(request))
+        return;
     NewWindowReport report;
     if (!request.requestedUrl().isEmpty())
         report.url = request.requestedUrl();

@@ -11,8 +11,9 @@ namespace webengine {
 // instead, so that nothing of it is dropped without a word:
 // - geolocation available to scripts: no engine switch: scripts may ask, and every request is put
 //   to the user in the permission dialog; nothing is granted silently.
-// - the view itself supports several windows: no engine switch: the new-window handler never opens
-//   the request in a page, so the view makes no window or view of its own.
+// - the view itself supports several windows: no engine switch: the view makes no window of its
+//   own; new-window requests go to the browser, and only sized pop-ups (a sign-in window) open in a
+//   small window of the program.
 // - network images blocked: no switch apart from automatic image loading; nothing is blocked.
 // - all network loads blocked: no engine switch; nothing is blocked.
 // - custom address schemes handled by the page: no scheme handler is installed; addresses of
@@ -38,7 +39,8 @@ namespace webengine {
 // - initial scale: a mobile viewport option; the desktop engine has none.
 // - developer inspection of the page: no switch: the view never gets a developer-tools page, so
 //   there is no Inspect entry.
-// - find-in-page interaction: no built-in find bar; the view binds no find key.
+// - find-in-page interaction: no engine switch: the mobile engines' find panel has no counterpart;
+//   the site app's own find bar (Ctrl+F) is always there.
 // - touch-screen and mobile engine options: bounce, over-scroll, scroll-bar style, data detectors,
 //   link previews, inline media, payment interfaces, forced dark rendering and the like have no
 //   desktop counterpart.

@@ -1,4 +1,6 @@
 // The web view configuration as Qt WebEngine has it once the site page made its view.
+#include "site/browser_identity.h"
+#include "site/site_profile.h"
 #include "site/support/site_fixture.h"
 #include "support/wait_until.h"
 #include "toolkit/profile_place.h"
@@ -70,8 +72,9 @@ TEST(SiteSettings, TheProfileIsPersistentPerAppAndUnderTheUsersFolders) {
     EXPECT_EQ(p.storageName(), "Shop");
     EXPECT_EQ(p.httpCacheType(), QWebEngineProfile::DiskHttpCache);
     EXPECT_EQ(p.persistentCookiesPolicy(), QWebEngineProfile::ForcePersistentCookies);
-    EXPECT_EQ(p.httpUserAgent(),
-              QWebEngineProfile::defaultProfile()->httpUserAgent()); // the engine's own
+    // The engine's own, without the token that names the embedded engine.
+    EXPECT_EQ(p.httpUserAgent(), browseridentity::withoutEngineToken(
+                                     QWebEngineProfile::defaultProfile()->httpUserAgent()));
     EXPECT_EQ(p.persistentStoragePath(),
               site.homeFolder() + "/.local/share/Veltorum/Tessarine/WebProfiles/Shop");
     EXPECT_EQ(p.cachePath(), site.homeFolder() + "/.cache/Veltorum/Tessarine/WebProfiles/Shop");

@@ -23,7 +23,7 @@ QString copyProgramFolder(const QString& folder, const QString& executableName);
 class RecordingHttpServer final : public QObject {
 public:
     RecordingHttpServer();
-    void answerWith(const QByteArray& page);
+    void answerWith(const QByteArray& page); // the page every later request is answered with
     quint16 port() const;
     QString url(const QString& path) const; // http://127.0.0.1:<port><path>
     QStringList requests() const;           // "GET /path", in order

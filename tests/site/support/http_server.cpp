@@ -15,8 +15,20 @@ TestHttpServer::TestHttpServer() {
 
 TestHttpServer::~TestHttpServer() = default;
 
+QByteArray HttpRequestSeen::header(const QByteArray& lowerCaseName) const {
+    for (const auto& [name, value] : headers)
+        if (name == lowerCaseName)
+            return value;
+    return {};
+}
+
 void TestHttpServer::route(const QString& path, HttpResponse response) {
-    m_routes[path] = std::move(response);
+    m_routes[path] = [response](const HttpRequestSeen&) { return response; };
+}
+
+void TestHttpServer::route(const QString& path,
+                           std::function<HttpResponse(const HttpRequestSeen&)> answer) {
+    m_routes[path] = std::move(answer);
 }
 
 QUrl TestHttpServer::url(const QString& pathAndQuery) const {
@@ -57,7 +69,11 @@ void TestHttpServer::serve(QTcpSocket* socket) {
         seen.path = QString::fromLatin1(first.value(1)).section(QLatin1Char('?'), 0, 0);
         for (const QByteArray& line : lines.mid(1)) {
             const qsizetype colon = line.indexOf(':');
-            if (colon > 0 && line.left(colon).trimmed().toLower() == "cookie")
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            seen.headers.append({name, line.mid(colon + 1).trimmed()});
+            if (name == "cookie")
                 seen.cookie = line.mid(colon + 1).trimmed();
         }
         m_requests.push_back(seen);
@@ -65,7 +81,7 @@ void TestHttpServer::serve(QTcpSocket* socket) {
 
         HttpResponse response;
         if (m_routes.contains(seen.path)) {
-            response = m_routes.value(seen.path);
+            response = m_routes.value(seen.path)(seen);
         } else {
             response.status = 404;
             response.body = "<html><body><h1>Not found</h1></body></html>";

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
 #include <vector>
 
 struct HttpResponse {
@@ -19,8 +20,11 @@ struct HttpResponse {
 };
 
 struct HttpRequestSeen {
-    QString path;      // without the query
-    QByteArray cookie; // the Cookie header, empty when none was sent
+    QString path;                                 // without the query
+    QByteArray cookie;                            // the Cookie header, empty when none was sent
+    QList<QPair<QByteArray, QByteArray>> headers; // names in lower case
+
+    QByteArray header(const QByteArray& lowerCaseName) const;
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 for the web engine to talk to: fixed answers per path, one
@@ -31,6 +35,8 @@ public:
     ~TestHttpServer();
 
     void route(const QString& path, HttpResponse response);
+    // An answer made from the request, for paths whose answer depends on what was sent.
+    void route(const QString& path, std::function<HttpResponse(const HttpRequestSeen&)> answer);
     QUrl url(const QString& pathAndQuery) const;
     int count(const QString& path) const;
     const std::vector<HttpRequestSeen>& requests() const;
@@ -42,6 +48,6 @@ private:
     void serve(class QTcpSocket* socket);
 
     QTcpServer m_server;
-    QMap<QString, HttpResponse> m_routes;
+    QMap<QString, std::function<HttpResponse(const HttpRequestSeen&)>> m_routes;
     std::vector<HttpRequestSeen> m_requests;
 };

@@ -16,6 +16,7 @@
 #include "toolkit/profile_place.h"
 #include "toolkit/qt_reports.h"
 #include "toolkit/qt_window_manager.h"
+#include "toolkit/quit_on_close.h"
 #include "toolkit/quit_on_signals.h"
 #include "toolkit/single_instance.h"
 #include "toolkit/theme.h"
@@ -229,6 +230,7 @@ int main(int, char**) {
 
     QMainWindow window;
     window.resize(1280, 720);
+    quitOnClose(window);
     QtWindowManager windowManager(window);
     QLibrary siteModule;
     std::unique_ptr<ApplicationShell> shell;

@@ -57,10 +57,7 @@ QString waitForWindowNamed(const QString& pattern, int timeoutMs) {
     return found;
 }
 
-// Disabled: in most runs the program still ignores the close request (also a second one) while
-// the page's dialog is up, although the dialog is no longer modal; the cause is not found yet.
-// With a modal dialog it fails every time, so the test does catch the fault once it is mended.
-TEST(SiteDialogs, DISABLED_ClosingTheWindowEndsTheProgramWhileThePageLoopsOnAlert) {
+TEST(SiteDialogs, ClosingTheWindowEndsTheProgramWhileThePageLoopsOnAlert) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run";
     QTemporaryDir root;
     RecordingHttpServer server;

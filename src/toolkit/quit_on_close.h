@@ -1,0 +1,9 @@
+#pragma once
+
+class QWidget;
+
+// Closing the program's window ends the program, whatever else is up: a page's script dialog, a
+// sign-in pop-up, a parentless file dialog. Qt alone quits only when the last window has closed,
+// so a page that opens one dialog after another would keep a closed window's program alive for
+// ever. The quit ends every event loop that runs, and loops begun after it return at once.
+void quitOnClose(QWidget& window);

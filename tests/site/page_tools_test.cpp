@@ -9,6 +9,7 @@
 #include "site/site_page.h"
 #include "site/support/http_server.h"
 #include "site/support/site_fixture.h"
+#include "support/wait_until.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -146,7 +147,7 @@ struct PageTools : ::testing::Test {
 
     void open(const QString& path) {
         site.start(server.url(path));
-        ASSERT_TRUE(waitUntil([&] { return !site.windowManager.titles.isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !site.titles.isEmpty(); }));
         site.state()->root()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(site.state()->root()));
     }
@@ -204,7 +205,7 @@ TEST_F(PageTools, ASiteThatAsksForAPasswordAsksTheUserOnceAndTheTypedOneLogsIn) 
     EXPECT_TRUE(question.contains("Shop staff")) << question.toStdString();
     EXPECT_EQ(server.count("/staff"), 3);
     EXPECT_EQ(server.requests().back().header("authorization"), staffCredentials);
-    EXPECT_TRUE(waitUntil([&] { return site.windowManager.titles.size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
     QTest::qWait(300);
     EXPECT_EQ(dialogs.answered(), 2);
     EXPECT_EQ(dialogs.unexpected(), 0);
@@ -217,7 +218,7 @@ TEST_F(PageTools, CancellingTheSignInShowsTheServersAnswerNotTheOfflinePage) {
     site.start(server.url("/staff"));
     ASSERT_TRUE(waitUntil([&] { return site.page()->title() == "Locked"; }));
     EXPECT_EQ(site.page()->url(), server.url("/staff"));
-    EXPECT_TRUE(waitUntil([&] { return site.windowManager.titles == QStringList{"Shop"}; }));
+    EXPECT_TRUE(waitUntil([&] { return site.titles == QStringList{"Shop"}; }));
     QTest::qWait(500);
     EXPECT_EQ(server.count("/staff"), 1);
     EXPECT_EQ(site.page()->title(), "Locked");

@@ -19,14 +19,12 @@ namespace {
 constexpr int windowTimeoutMs = 30000;
 constexpr QRgb builderTopBar = qRgb(0x15, 0x65, 0xC0); // the light appearance of a first start
 
-class Outside : public ::testing::Test {
+class Outside : public ProgramOnDisplay {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"))
-            << "these tests start the program on a display: run them under xvfb-run";
-        ASSERT_TRUE(m_root.isValid());
-        m_home = m_root.filePath("home");
-        QDir().mkpath(m_home);
+        ProgramOnDisplay::SetUp();
+        if (HasFatalFailure())
+            return;
     }
 
     static void writeFile(const QString& path, const QByteArray& bytes) {
@@ -59,9 +57,6 @@ protected:
             windowTimeoutMs);
     }
 
-    QTemporaryDir m_root;
-    QString m_home;
-    RecordingHttpServer m_server;
 };
 
 quint16 freePort() {

@@ -22,14 +22,12 @@ struct Ended {
     QString errors;
 };
 
-class OneCopy : public ::testing::Test {
+class OneCopy : public ProgramOnDisplay {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"))
-            << "these tests start the program on a display: run them under xvfb-run";
-        ASSERT_TRUE(m_root.isValid());
-        m_home = m_root.filePath("home");
-        QDir().mkpath(m_home);
+        ProgramOnDisplay::SetUp();
+        if (HasFatalFailure())
+            return;
         m_shop = copyProgramFolder(m_root.filePath("Shop"), "Shop.exe");
         QFile config(m_root.filePath("Shop/app_config.txt"));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
@@ -71,9 +69,7 @@ protected:
         return m_home + "/.local/share/Veltorum/Tessarine/WebProfiles/Shop";
     }
 
-    QTemporaryDir m_root;
-    QString m_home, m_shop;
-    RecordingHttpServer m_server;
+    QString m_shop;
 };
 
 TEST_F(OneCopy, ASecondStartBringsTheRunningWindowForwardAndEnds) {

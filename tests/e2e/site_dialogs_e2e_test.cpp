@@ -42,21 +42,6 @@ bool requestClose(const QString& windowId) {
     return true;
 }
 
-QString waitForWindowNamed(const QString& pattern, int timeoutMs) {
-    QString found;
-    (void)QTest::qWaitFor(
-        [&] {
-            QProcess xdotool;
-            xdotool.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-            xdotool.waitForFinished(5000);
-            found =
-                QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-            return !found.isEmpty();
-        },
-        timeoutMs);
-    return found;
-}
-
 // Disabled: started from this test, the program still stays in the page's dialog after the close
 // request, while the same program started by hand on the same kind of display ends at once on the
 // same request; what differs between the two starts is not found yet.
@@ -76,7 +61,7 @@ TEST(SiteDialogs, DISABLED_ClosingTheWindowEndsTheProgramWhileThePageLoopsOnAler
     const QString window = waitForWindow("Nag", 30000);
     ASSERT_FALSE(window.isEmpty()) << program->standardError().toStdString();
     // The page's dialog is titled with the page's host.
-    const QString dialog = waitForWindowNamed("127\\.0\\.0\\.1", 30000);
+    const QString dialog = waitForWindowMatching("127\\.0\\.0\\.1", 30000);
     ASSERT_FALSE(dialog.isEmpty()) << "no dialog of the page came up";
     ASSERT_NE(dialog, window);
 

@@ -14,15 +14,13 @@ namespace {
 
 constexpr int windowTimeoutMs = 30000;
 
-class StartUp : public ::testing::Test {
+class StartUp : public ProgramOnDisplay {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"))
-            << "these tests start the program on a display: run them under xvfb-run";
-        ASSERT_TRUE(m_root.isValid());
-        m_home = m_root.filePath("home");
+        ProgramOnDisplay::SetUp();
+        if (HasFatalFailure())
+            return;
         m_elsewhere = m_root.filePath("elsewhere");
-        QDir().mkpath(m_home);
         QDir().mkpath(m_elsewhere);
         // A configuration in the current folder must never be read: it points at a path the
         // server would record.
@@ -37,9 +35,7 @@ protected:
 
     QString programFolder(const QString& name) const { return m_root.filePath(name); }
 
-    QTemporaryDir m_root;
-    QString m_home, m_elsewhere;
-    RecordingHttpServer m_server;
+    QString m_elsewhere;
 };
 
 struct ModeCase {

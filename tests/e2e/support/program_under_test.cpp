@@ -131,7 +131,10 @@ std::unique_ptr<RunningProgram> startProgram(const QString& executable, const QS
 }
 
 QString waitForWindow(const QString& title, int timeoutMs) {
-    const QString pattern = "^" + QRegularExpression::escape(title) + "$";
+    return waitForWindowMatching("^" + QRegularExpression::escape(title) + "$", timeoutMs);
+}
+
+QString waitForWindowMatching(const QString& pattern, int timeoutMs) {
     QString found;
     (void)QTest::qWaitFor(
         [&] {
@@ -187,4 +190,12 @@ QRgb windowPixel(const QString& windowId, int x, int y) {
     if (image.isNull())
         throw std::runtime_error("cannot capture the window");
     return image.pixel(x, y);
+}
+
+void ProgramOnDisplay::SetUp() {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"))
+        << "these tests start the program on a display: run them under xvfb-run";
+    ASSERT_TRUE(m_root.isValid());
+    m_home = m_root.filePath("home");
+    QDir().mkpath(m_home);
 }

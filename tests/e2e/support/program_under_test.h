@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -49,6 +52,8 @@ std::unique_ptr<RunningProgram> startProgram(const QString& executable, const QS
 // The X window id of a mapped window whose title is exactly `title`, or empty when none shows up
 // within timeoutMs.
 QString waitForWindow(const QString& title, int timeoutMs);
+// The same for the first visible window whose title matches a regular expression.
+QString waitForWindowMatching(const QString& pattern, int timeoutMs);
 
 // The ids of every mapped window whose title is exactly `title`, now.
 QStringList windowsTitled(const QString& title);
@@ -64,3 +69,14 @@ QString windowProperty(const QString& windowId, const QString& property);
 
 // The most memory the running process has held so far (its peak resident set), in KiB.
 qint64 peakMemoryKiB(qint64 processId);
+
+// A test that starts the program on the test run's display: a temporary root folder with a home
+// folder in it, and a recording server. Derived fixtures call SetUp() first.
+class ProgramOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    QTemporaryDir m_root;
+    QString m_home;
+    RecordingHttpServer m_server;
+};

@@ -48,7 +48,11 @@ QString copyProgramFolder(const QString& folder, const QString& executableName) 
     return exe;
 }
 
-RecordingHttpServer::RecordingHttpServer() {
+RecordingHttpServer::RecordingHttpServer()
+    : RecordingHttpServer("<!doctype html><title>Declared title</title><p>ok</p>") {}
+
+RecordingHttpServer::RecordingHttpServer(const QByteArray& page)
+    : m_page(page) {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
@@ -56,9 +60,9 @@ RecordingHttpServer::RecordingHttpServer() {
                 const QList<QByteArray> words = head.split('\n').value(0).split(' ');
                 if (words.size() >= 2)
                     m_requests << QString::fromLatin1(words[0] + " " + words[1]);
-                const QByteArray body = "<!doctype html><title>Declared title</title><p>ok</p>";
+                const QByteArray& body = m_page;
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                              "Connection: close\r\nContent-Length: " +
+                              "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: " +
                               QByteArray::number(body.size()) + "\r\n\r\n" + body);
                 socket->disconnectFromHost();
             });

@@ -15,8 +15,9 @@
 
 namespace {
 
-constexpr int windowTimeoutMs = 30000;
-// explorer.exe runs last in an installation; on this shared machine a whole one may take long.
+// Generous: on a loaded machine a cold start, the first file dialog or a whole installation (it
+// ends when explorer.exe runs) may take long; every wait ends as soon as its condition holds.
+constexpr int windowTimeoutMs = 60000;
 constexpr int installTimeoutMs = 120000;
 
 void xdotool(const QStringList& arguments) {

@@ -59,12 +59,15 @@ protected:
         m_menuEntry = m_home + "/.local/share/applications/Shop.desktop";
 
         // explorer.exe opens the folder with xdg-open: a recording one stands first on PATH. The
-        // started programs inherit this process's PATH.
+        // started programs inherit this process's PATH. The record appears whole, by a rename, so
+        // the test never reads it half written.
         QDir().mkpath(m_root.filePath("bin"));
         m_opened = m_root.filePath("opened.txt");
         QFile opener(m_root.filePath("bin/xdg-open"));
         ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + m_opened.toUtf8() + "'\n");
+        const QByteArray record = m_opened.toUtf8();
+        opener.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + record + ".part' && mv '" + record +
+                     ".part' '" + record + "'\n");
         opener.setPermissions(opener.permissions() | QFile::ExeOwner);
         m_oldPath = qgetenv("PATH");
         qputenv("PATH", m_root.filePath("bin").toUtf8() + ":" + m_oldPath);
@@ -142,15 +145,20 @@ TEST_F(Install, FromTheBuilderToTheInstalledSiteApp) {
 // files the app has mapped, its executable and the site module, are replaced under it, so it goes
 // on working, and the second installation ends as the first did.
 TEST_F(Install, AgainUnderTheSameNameWhileTheInstalledAppRuns) {
-    // The page loads itself anew every second, so a working app keeps asking the server.
-    RecordingHttpServer server(
-        "<!doctype html><meta http-equiv=\"refresh\" content=\"1\"><title>Reloading</title>");
+    // The page asks the server every half second whether to load itself anew. Asking ends no
+    // load, so the app does not take the keyboard from the builder meanwhile.
+    RecordingHttpServer server;
+    server.answer("/installed",
+                  "<!doctype html><title>Asking</title><script>setInterval(async () => {"
+                  " if (await (await fetch('/again')).text() === 'yes') location.reload();"
+                  " }, 500);</script>");
+    server.answer("/again", "no");
     const QString address = server.url("/installed");
-    const auto loads = [&] { return server.requests().count("GET /installed"); };
+    const auto count = [&](const QString& request) { return server.requests().count(request); };
     ASSERT_NO_FATAL_FAILURE(installThroughBuilder(address));
     const auto site = startInstalledApp();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loads() >= 2; }, installTimeoutMs))
-        << "the installed app did not load its page twice: " << site->standardError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("GET /again") > 0; }, installTimeoutMs))
+        << "the installed app's page did not run: " << site->standardError().toStdString();
 
     const QStringList firstTree = treeOf(m_folder);
     QFile::remove(m_launcher);
@@ -165,9 +173,10 @@ TEST_F(Install, AgainUnderTheSameNameWhileTheInstalledAppRuns) {
     EXPECT_EQ(readAll(m_folder + "/Shop.exe"), readAll(m_builderExe));
 
     ASSERT_EQ(site->process->state(), QProcess::Running) << site->standardError().toStdString();
-    const qsizetype loadsBefore = loads();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return loads() > loadsBefore; }, installTimeoutMs))
-        << "the installed app stopped loading its page: " << site->standardError().toStdString();
+    ASSERT_EQ(count("GET /installed"), 1);
+    server.answer("/again", "yes");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count("GET /installed") == 2; }, installTimeoutMs))
+        << "the installed app did not load its page again: " << site->standardError().toStdString();
     EXPECT_EQ(site->process->state(), QProcess::Running) << site->standardError().toStdString();
 }
 

@@ -48,19 +48,17 @@ QString copyProgramFolder(const QString& folder, const QString& executableName) 
     return exe;
 }
 
-RecordingHttpServer::RecordingHttpServer()
-    : RecordingHttpServer("<!doctype html><title>Declared title</title><p>ok</p>") {}
-
-RecordingHttpServer::RecordingHttpServer(const QByteArray& page)
-    : m_page(page) {
+RecordingHttpServer::RecordingHttpServer() {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 const QByteArray head = socket->readAll();
                 const QList<QByteArray> words = head.split('\n').value(0).split(' ');
+                const QString path = QString::fromLatin1(words.value(1));
                 if (words.size() >= 2)
-                    m_requests << QString::fromLatin1(words[0] + " " + words[1]);
-                const QByteArray& body = m_page;
+                    m_requests << QString::fromLatin1(words[0]) + " " + path;
+                const QByteArray body =
+                    m_answers.value(path, "<!doctype html><title>Declared title</title><p>ok</p>");
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
                               "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: " +
                               QByteArray::number(body.size()) + "\r\n\r\n" + body);
@@ -71,6 +69,10 @@ RecordingHttpServer::RecordingHttpServer(const QByteArray& page)
     });
     if (!m_server.listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("cannot listen on 127.0.0.1");
+}
+
+void RecordingHttpServer::answer(const QString& path, const QByteArray& body) {
+    m_answers.insert(path, body);
 }
 
 quint16 RecordingHttpServer::port() const {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -17,18 +18,18 @@
 // into `folder`, created when missing. Returns the executable's path.
 QString copyProgramFolder(const QString& folder, const QString& executableName);
 
-// A tiny HTTP/1.1 server on 127.0.0.1 that answers every request with one page (by default a
-// small titled page) and records the request paths it saw.
+// A tiny HTTP/1.1 server on 127.0.0.1 that answers every request with a small page, or with the
+// body set for its path, and records the request paths it saw.
 class RecordingHttpServer final : public QObject {
 public:
     RecordingHttpServer();
-    explicit RecordingHttpServer(const QByteArray& page);
+    void answer(const QString& path, const QByteArray& body); // from now on
     quint16 port() const;
     QString url(const QString& path) const; // http://127.0.0.1:<port><path>
     QStringList requests() const;           // "GET /path", in order
 
 private:
-    QByteArray m_page;
+    QHash<QString, QByteArray> m_answers;
     QTcpServer m_server;
     QStringList m_requests;
 };

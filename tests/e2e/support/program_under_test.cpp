@@ -54,11 +54,12 @@ RecordingHttpServer::RecordingHttpServer() {
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 const QByteArray head = socket->readAll();
                 const QList<QByteArray> words = head.split('\n').value(0).split(' ');
+                const QString path = QString::fromLatin1(words.value(1));
                 if (words.size() >= 2)
-                    m_requests << QString::fromLatin1(words[0] + " " + words[1]);
-                const QByteArray body = m_page;
+                    m_requests << QString::fromLatin1(words[0]) + " " + path;
+                const QByteArray body = m_answers.value(path, m_page);
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                              "Connection: close\r\nContent-Length: " +
+                              "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: " +
                               QByteArray::number(body.size()) + "\r\n\r\n" + body);
                 socket->disconnectFromHost();
             });
@@ -71,6 +72,10 @@ RecordingHttpServer::RecordingHttpServer() {
 
 void RecordingHttpServer::answerWith(const QByteArray& page) {
     m_page = page;
+}
+
+void RecordingHttpServer::answer(const QString& path, const QByteArray& body) {
+    m_answers.insert(path, body);
 }
 
 quint16 RecordingHttpServer::port() const {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -22,16 +23,18 @@
 QString copyProgramFolder(const QString& folder, const QString& executableName);
 
 // A tiny HTTP/1.1 server on 127.0.0.1 that answers every request with a small page (or the page
-// it is given) and records the request paths it saw.
+// it is given, or the body set for its path), and records the request paths it saw.
 class RecordingHttpServer final : public QObject {
 public:
     RecordingHttpServer();
     void answerWith(const QByteArray& page); // the page every later request is answered with
+    void answer(const QString& path, const QByteArray& body); // from now on, for that path
     quint16 port() const;
     QString url(const QString& path) const; // http://127.0.0.1:<port><path>
     QStringList requests() const;           // "GET /path", in order
 
 private:
+    QHash<QString, QByteArray> m_answers;
     QTcpServer m_server;
     QStringList m_requests;
     QByteArray m_page = "<!doctype html><title>Declared title</title><p>ok</p>";

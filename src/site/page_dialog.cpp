@@ -1,5 +1,8 @@
 #include "site/page_dialog.h"
 
+#include "toolkit/quit_on_close.h"
+
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QPointer>
@@ -8,6 +11,8 @@
 namespace pagedialog {
 
 int run(QDialog* dialog, QWidget* pageWidget) {
+    if (closeRequested())
+        return QDialog::Rejected;
     QPointer<QDialog> shown = dialog;
     QPointer<QWidget> page = pageWidget;
     const bool wasEnabled = page && page->isEnabled();
@@ -23,6 +28,11 @@ int run(QDialog* dialog, QWidget* pageWidget) {
     dialog->activateWindow();
     // Ends with the dialog's result, or with the program's quit, which ends every running loop.
     const int result = loop.exec();
+    if (closeRequested()) {
+        // The quit may have been taken by this loop alone; the program's own loop must end too.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+    }
 
     if (page && wasEnabled) {
         page->setEnabled(true);

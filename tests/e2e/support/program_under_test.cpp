@@ -56,7 +56,7 @@ RecordingHttpServer::RecordingHttpServer() {
                 const QList<QByteArray> words = head.split('\n').value(0).split(' ');
                 if (words.size() >= 2)
                     m_requests << QString::fromLatin1(words[0] + " " + words[1]);
-                const QByteArray body = "<!doctype html><title>Declared title</title><p>ok</p>";
+                const QByteArray body = m_body;
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
                               "Connection: close\r\nContent-Length: " +
                               QByteArray::number(body.size()) + "\r\n\r\n" + body);
@@ -75,6 +75,10 @@ quint16 RecordingHttpServer::port() const {
 
 QString RecordingHttpServer::url(const QString& path) const {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+}
+
+void RecordingHttpServer::setBody(const QByteArray& html) {
+    m_body = html;
 }
 
 QStringList RecordingHttpServer::requests() const {
@@ -96,7 +100,8 @@ RunningProgram::~RunningProgram() {
 }
 
 std::unique_ptr<RunningProgram> startProgram(const QString& executable, const QString& home,
-                                             const QString& workingFolder) {
+                                             const QString& workingFolder,
+                                             const QProcessEnvironment& extra) {
     auto running = std::make_unique<RunningProgram>();
     running->process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -106,6 +111,8 @@ std::unique_ptr<RunningProgram> startProgram(const QString& executable, const QS
     env.insert("XDG_CACHE_HOME", home + "/.cache");
     env.remove("LOCALAPPDATA");
     env.remove("QT_QPA_PLATFORM"); // the real window system of the test run's display
+    for (const QString& name : extra.keys())
+        env.insert(name, extra.value(name));
     running->process->setProcessEnvironment(env);
     running->process->setWorkingDirectory(workingFolder);
     running->process->setProgram(executable);
@@ -131,12 +138,16 @@ QString waitForWindow(const QString& title, int timeoutMs) {
     return found;
 }
 
-QRgb windowPixel(const QString& windowId, int x, int y) {
+QImage windowImage(const QString& windowId) {
     QProcess import;
     import.start("import", {"-window", windowId, "png:-"});
     import.waitForFinished(10000);
     const QImage image = QImage::fromData(import.readAllStandardOutput(), "PNG");
     if (image.isNull())
         throw std::runtime_error("cannot capture the window");
-    return image.pixel(x, y);
+    return image;
+}
+
+QRgb windowPixel(const QString& windowId, int x, int y) {
+    return windowImage(windowId).pixel(x, y);
 }

@@ -1,10 +1,18 @@
 // The built program in site mode as a real process: a mail link reaches the system's opener (a
 // stand-in xdg-open first in PATH that writes down what it was given), and an address that cannot
-// be loaded shows the offline page instead of a blank window.
+// be loaded shows the offline page instead of a blank window (seen through the engine's debugging
+// interface, which lists the page the window shows).
 #include "e2e/support/program_under_test.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +21,12 @@
 namespace {
 
 constexpr int windowTimeoutMs = 30000;
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
 
 class SiteApp : public ::testing::Test {
 protected:
@@ -89,7 +103,10 @@ TEST_F(SiteApp, AnAddressThatCannotBeLoadedShowsTheOfflinePageAndNamesTheAddress
     const QString folder = m_root.filePath("Bad");
     const QString exe = copyProgramFolder(folder, "Bad.exe");
     writeFile(folder + "/app_config.txt", "http://[::1\n");
-    auto program = startProgram(exe, m_home, m_root.path());
+    QProcessEnvironment extra;
+    const quint16 debugPort = freePort();
+    extra.insert("QTWEBENGINE_REMOTE_DEBUGGING", QString::number(debugPort));
+    auto program = startProgram(exe, m_home, m_root.path(), extra);
     const QString window = waitForWindow("Bad", windowTimeoutMs);
     ASSERT_FALSE(window.isEmpty()) << program->standardError().toStdString();
 
@@ -102,24 +119,29 @@ TEST_F(SiteApp, AnAddressThatCannotBeLoadedShowsTheOfflinePageAndNamesTheAddress
         windowTimeoutMs))
         << errors.toStdString();
 
-    // The offline page's heading and icon are dark blue; a blank window has no such pixel.
-    const auto showsOfflinePage = [&] {
-        QImage image;
-        try {
-            image = windowImage(window);
-        } catch (const std::exception&) {
-            return false; // the window is still being mapped: try again
-        }
-        for (int y = 0; y < image.height(); y += 2)
-            for (int x = 0; x < image.width(); x += 2) {
-                const QColor c = image.pixelColor(x, y);
-                if (std::abs(c.red() - 0x15) < 24 && std::abs(c.green() - 0x65) < 24 &&
-                    std::abs(c.blue() - 0xC0) < 24)
-                    return true;
+    // What the window shows, as the engine's debugging interface lists it: the offline page.
+    bool shown = false;
+    QString pages;
+    QNetworkAccessManager network;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QNetworkReply* reply = network.get(
+                QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/json").arg(debugPort))));
+            (void)QTest::qWaitFor([&] { return reply->isFinished(); }, 5000);
+            pages = QString::fromUtf8(reply->readAll());
+            reply->deleteLater();
+            for (const QJsonValue& page : QJsonDocument::fromJson(pages.toUtf8()).array()) {
+                const QJsonObject o = page.toObject();
+                shown = shown ||
+                        (o.value("type").toString() == "page" &&
+                         o.value("url").toString().startsWith("data:text/html") &&
+                         o.value("url").toString().contains("reason=address") &&
+                         o.value("title").toString() == QStringLiteral("تعذّر الوصول إلى الموقع"));
             }
-        return false;
-    };
-    EXPECT_TRUE(QTest::qWaitFor(showsOfflinePage, windowTimeoutMs)) << "the window stays blank";
+            return shown;
+        },
+        windowTimeoutMs))
+        << "the window does not show the offline page: " << pages.toStdString();
 }
 
 } // namespace

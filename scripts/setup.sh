@@ -20,6 +20,8 @@ PACKAGES=(
   desktop-file-utils libglib2.0-bin
   # end-to-end tests and benchmarks find and time windows on the virtual display
   xdotool x11-utils python3-xlib
+  # the site tests make a self-signed certificate for their HTTPS server
+  openssl
 )
 # Windows core: the cross compiler and Wine to run its tests, without Wine's desktop extras.
 LEAN_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)

@@ -18,19 +18,24 @@ bool isWebAddress(const QUrl& url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-// The schemes the system's browser or mail program handles. Everything else (file:, javascript:,
-// data:, view-source:, custom protocol handlers) could start a program or open a local file.
-bool mayLeaveTheProgram(const QUrl& url) {
-    return isWebAddress(url) || url.scheme() == QLatin1String("mailto");
-}
-
 } // namespace
 
 const QString SiteHandlers::offlineAsset = QStringLiteral("assets/offline.html");
 
-SiteHandlers::SiteHandlers(SiteServices services, QUrl siteAddress)
+SiteHandlers::SiteHandlers(SiteServices services, QUrl siteAddress, ExternalAppQuestion askFirst)
     : m_services(std::move(services))
-    , m_siteAddress(std::move(siteAddress)) {}
+    , m_siteAddress(std::move(siteAddress))
+    , m_links(m_services.openUrl, std::move(askFirst)) {}
+
+bool SiteHandlers::isUsableSiteAddress(const QUrl& address) {
+    return address.isValid() && isWebAddress(address) && !address.host().isEmpty();
+}
+
+QCoro::Task<> SiteHandlers::onUnusableSiteAddress(WebViewController& webView, QString address) {
+    consoleLine(QStringLiteral("The site address cannot be opened: ") + address);
+    co_await webView.loadAssetPage(offlineAsset, QUrl(),
+                                   LoadFailureReason{LoadFailureKind::UnusableAddress, 0});
+}
 
 QCoro::Task<> SiteHandlers::onLoadStop(WebViewController& webView, LoadStopReport /*report*/) {
     // Copied first: the handler runs on after this object's owner may have moved on.
@@ -68,16 +73,24 @@ QCoro::Task<> SiteHandlers::onLoadError(WebViewController& webView, LoadFailureR
     }
     // Retry goes back to the address that failed when it is a web address, else to the site.
     const QUrl back = isWebAddress(report.url) ? report.url : m_siteAddress;
-    co_await webView.loadAssetPage(offlineAsset, back);
+    co_await webView.loadAssetPage(offlineAsset, back, report.reason);
 }
 
 QCoro::Task<bool> SiteHandlers::onCreateWindow(NewWindowReport report) {
     if (!report.url || report.url->isEmpty())
         co_return false;
-    if (!mayLeaveTheProgram(*report.url))
-        co_return true;
     // Copied before the wait, like onLoadStop.
-    const BrowserLauncher openUrl = m_services.openUrl;
-    co_await openUrl(report.url->toString(QUrl::FullyEncoded));
+    const ExternalLinkPolicy links = m_links;
+    co_await links.handOver(*report.url);
     co_return true;
+}
+
+QCoro::Task<> SiteHandlers::onExternalNavigation(ExternalNavigationReport report) {
+    if (!report.isForMainFrame)
+        co_return;
+    const ExternalLinkPolicy links = m_links;
+    // Web addresses are the page's own navigations, never this report's.
+    if (ExternalLinkPolicy::kindOf(report.url) == ExternalLinkPolicy::Kind::Web)
+        co_return;
+    co_await links.handOver(report.url);
 }

@@ -33,3 +33,13 @@ bool SitePage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
     emit dialogAnswered();
     return yes;
 }
+
+void SitePage::setNavigationFilter(NavigationFilter filter) {
+    m_filter = std::move(filter);
+}
+
+bool SitePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    if (m_filter && !m_filter(url, isMainFrame))
+        return false;
+    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}

@@ -14,8 +14,9 @@
 #include "site/permission_prompt.h"
 #include "site/popup_opener.h"
 #include "site/popup_window.h"
-#include "site/site_handlers.h"
+#include "site/external_app_prompt.h"
 #include "site/site_page.h"
+#include "site/site_handlers.h"
 #include "site/site_profile.h"
 #include "site/web_engine_bridge.h"
 #include "site/web_engine_settings_adapter.h"
@@ -31,7 +32,19 @@
 #include <QWebEngineView>
 #include <QWheelEvent>
 
+#include <QPointer>
+
 #include <algorithm>
+
+namespace {
+
+QCoro::Task<bool> askIfStillThere(QPointer<ExternalAppPrompt> prompt, QString scheme) {
+    if (!prompt)
+        co_return false;
+    co_return co_await prompt->ask(scheme);
+}
+
+} // namespace
 
 SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
                          const SiteServices& services, QWidget* parent)
@@ -46,7 +59,8 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
                       new DownloadNotices(notifier, services.openUrl, this));
 
     m_view = new QWebEngineView(this);
-    m_page = new SitePage(m_profile, m_view); // the program's own script dialogs
+    auto* page = new SitePage(m_profile, m_view); // the program's own script dialogs
+    m_page = page;
     webengine::applyToPage(settings, *m_page);
     m_view->setPage(m_page);
     // Our own menu: the engine's standard entries, without "View page source" (a new-window request
@@ -55,8 +69,17 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
                                                              : Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &SiteWebView::showContextMenu);
 
-    auto* bridge =
-        new WebEngineBridge(m_page, SiteHandlers(services, QUrl(url)), services.executablePath);
+    auto* prompt = new ExternalAppPrompt(this);
+    auto* bridge = new WebEngineBridge(
+        m_page,
+        SiteHandlers(services, QUrl(url),
+                     [prompt = QPointer<ExternalAppPrompt>(prompt)](const QString& scheme) {
+                         return askIfStillThere(prompt, scheme);
+                     }),
+        services.executablePath);
+    page->setNavigationFilter([bridge](const QUrl& address, bool isMainFrame) {
+        return bridge->acceptNavigation(address, isMainFrame);
+    });
     m_permissions = new PermissionMemory(PermissionMemory::fileFor(*m_profile), this);
     new PermissionPrompt(m_page, this, m_permissions);
     new NotificationPresenter(m_profile, notifier, this, m_page);
@@ -76,7 +99,13 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     addShortcuts(m_zoomEnabled);
     watchForWheel(m_view);
 
-    m_page->load(QUrl(url));
+    // An address the engine cannot load (no host, not a web address) would leave the window blank
+    // for good: the offline page says so instead.
+    const QUrl address(url);
+    if (SiteHandlers::isUsableSiteAddress(address))
+        m_page->load(address);
+    else
+        bridge->showUnusableSiteAddress(url);
 }
 
 SiteWebView::~SiteWebView() {

@@ -12,6 +12,8 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 
+#include <QSet>
+
 #include <memory>
 #include <stdexcept>
 
@@ -26,6 +28,35 @@ QCoro::Task<> answerNewWindow(SiteHandlers& handlers, NewWindowReport report) {
 bool isSignInAnswer(const QWebEngineLoadingInfo& info) {
     return info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain &&
            (info.errorCode() == 401 || info.errorCode() == 407) && !info.isErrorPage();
+}
+
+// Schemes the engine opens, or refuses, by itself. Navigations to any other scheme are the ones
+// it would pass on to the system's program for that scheme.
+bool engineOpensItself(const QUrl& url) {
+    static const QSet<QString> own{
+        QStringLiteral("http"),         QStringLiteral("https"),      QStringLiteral("data"),
+        QStringLiteral("about"),        QStringLiteral("blob"),       QStringLiteral("file"),
+        QStringLiteral("filesystem"),   QStringLiteral("javascript"), QStringLiteral("chrome"),
+        QStringLiteral("chrome-error"), QStringLiteral("qrc"),        QStringLiteral("view-source"),
+        QStringLiteral("devtools"),     QStringLiteral("ws"),         QStringLiteral("wss"),
+    };
+    return own.contains(url.scheme());
+}
+
+const char* reasonName(LoadFailureKind kind) {
+    switch (kind) {
+    case LoadFailureKind::NoConnection:
+        return "connection";
+    case LoadFailureKind::Certificate:
+        return "certificate";
+    case LoadFailureKind::HttpStatus:
+        return "status";
+    case LoadFailureKind::UnusableAddress:
+        return "address";
+    case LoadFailureKind::Unknown:
+        break;
+    }
+    return "unknown";
 }
 
 } // namespace
@@ -56,7 +87,7 @@ void WebEngineBridge::onLoadingChanged(const QWebEngineLoadingInfo& info) {
                           "Site page load");
             break;
         }
-        startDetached(m_handlers.onLoadError(*this, LoadFailureReport{info.url(), true}),
+        startDetached(m_handlers.onLoadError(*this, LoadFailureReport{info.url(), true, reasonOf(info)}),
                       "Site page load failure");
         break;
     case QWebEngineLoadingInfo::LoadStartedStatus:
@@ -78,6 +109,32 @@ void WebEngineBridge::onNewWindowRequested(QWebEngineNewWindowRequest& request) 
     startDetached(answerNewWindow(m_handlers, std::move(report)), "New window request");
 }
 
+LoadFailureReason WebEngineBridge::reasonOf(const QWebEngineLoadingInfo& info) {
+    switch (info.errorDomain()) {
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+        return {LoadFailureKind::NoConnection, info.errorCode()};
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+        return {LoadFailureKind::Certificate, info.errorCode()};
+    case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+        return {LoadFailureKind::HttpStatus, info.errorCode()};
+    default:
+        return {LoadFailureKind::Unknown, info.errorCode()};
+    }
+}
+
+bool WebEngineBridge::acceptNavigation(const QUrl& url, bool isMainFrame) {
+    if (engineOpensItself(url))
+        return true;
+    startDetached(m_handlers.onExternalNavigation(ExternalNavigationReport{url, isMainFrame}),
+                  "Link to another program");
+    return false;
+}
+
+void WebEngineBridge::showUnusableSiteAddress(const QString& address) {
+    startDetached(m_handlers.onUnusableSiteAddress(*this, address), "Site address");
+}
+
 QCoro::Task<> WebEngineBridge::evaluateJavascript(QString source) {
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> done = promise->future();
@@ -86,7 +143,8 @@ QCoro::Task<> WebEngineBridge::evaluateJavascript(QString source) {
     co_await done;
 }
 
-QCoro::Task<> WebEngineBridge::loadAssetPage(QString assetName, QUrl siteAddress) {
+QCoro::Task<> WebEngineBridge::loadAssetPage(QString assetName, QUrl siteAddress,
+                                             LoadFailureReason reason) {
     // The asset is shown as a data: document rather than as its file: address. A local file's page
     // may not reach the network at all (the engine refuses with "access denied"), so its retry
     // could never go back to the site; a data: document may navigate to a web address, and has no
@@ -99,11 +157,18 @@ QCoro::Task<> WebEngineBridge::loadAssetPage(QString assetName, QUrl siteAddress
     QUrl page(QStringLiteral("data:text/html;charset=utf-8;base64,") +
               QString::fromLatin1(file.readAll().toBase64()));
     m_assetPages[assetName] = page;
-    // The page reads the address back from its fragment; fully percent-encoded so that no character
-    // of the address (#, +, &) is taken for part of the page's own address.
-    page.setFragment(
-        QString::fromLatin1(QUrl::toPercentEncoding(siteAddress.toString(QUrl::FullyEncoded))),
-        QUrl::StrictMode);
+    // The page reads why it is shown and the address to go back to from its fragment, as
+    // "reason=<name>&code=<number>&address=<address>": a name of a fixed set and a number, never
+    // the engine's error text; the address fully percent-encoded so that none of its characters
+    // (#, +, &) is taken for part of the page's own address. No address: no way back.
+    QString fragment = QStringLiteral("reason=%1&code=%2")
+                           .arg(QLatin1String(reasonName(reason.kind)))
+                           .arg(reason.code);
+    if (!siteAddress.isEmpty())
+        fragment +=
+            QStringLiteral("&address=") +
+            QString::fromLatin1(QUrl::toPercentEncoding(siteAddress.toString(QUrl::FullyEncoded)));
+    page.setFragment(fragment, QUrl::StrictMode);
     m_page->load(page);
     co_return;
 }

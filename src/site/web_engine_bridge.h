@@ -24,11 +24,22 @@ public:
                     std::function<std::string()> executablePath);
 
     QCoro::Task<> evaluateJavascript(QString source) override;
-    QCoro::Task<> loadAssetPage(QString assetName, QUrl siteAddress) override;
+    QCoro::Task<> loadAssetPage(QString assetName, QUrl siteAddress,
+                                LoadFailureReason reason) override;
     bool isAssetPage(const QUrl& url, const QString& assetName) const override;
 
     // Sized pop-ups (a sign-in window) open in the program through this, the rest as before.
     void setPopupOpener(PopupOpener* opener);
+
+    // The page's navigation filter: false for an address the engine would hand to the system
+    // itself, which goes to the handlers instead.
+    bool acceptNavigation(const QUrl& url, bool isMainFrame);
+
+    // Shows the offline page in place of a configured address that cannot be loaded.
+    void showUnusableSiteAddress(const QString& address);
+
+    // Why the engine could not show a main document, from its final load report.
+    static LoadFailureReason reasonOf(const QWebEngineLoadingInfo& info);
 
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);

@@ -74,10 +74,10 @@ void applyToSettings(const WebViewSettings& s, QWebEngineSettings& e) {
     e.setFontSize(A::MinimumLogicalFontSize, s.minimumLogicalFontSize);
     e.setDefaultTextEncoding(s.defaultTextEncoding);
 
-    // The engine would hand addresses of schemes it does not know (custom protocol handlers) to the
-    // system after a click, which starts whatever program registered them. Site content must not be
-    // able to start programs, so such addresses are refused.
-    e.setUnknownUrlSchemePolicy(A::DisallowUnknownUrlSchemes);
+    // Addresses of schemes the engine does not know (mailto:, tel:, meeting and chat programs) come
+    // to the page's navigation filter, which answers them itself (the engine is never let hand them
+    // to the system): refused outright here, they would reach neither the filter nor the user.
+    e.setUnknownUrlSchemePolicy(A::AllowAllUnknownUrlSchemes);
 }
 
 void applyToProfile(const WebViewSettings& s, QWebEngineProfile& profile) {

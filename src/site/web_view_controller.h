@@ -1,5 +1,7 @@
 #pragma once
 
+#include "site/site_reports.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
@@ -13,9 +15,10 @@ public:
     virtual QCoro::Task<> evaluateJavascript(QString source) = 0;
 
     // Loads the page stored among the program's assets under assetName ("assets/offline.html"),
-    // telling it the site address to go back to; completes when the command has been given, fails
-    // with Error when the asset cannot be read.
-    virtual QCoro::Task<> loadAssetPage(QString assetName, QUrl siteAddress) = 0;
+    // telling it the site address to go back to (none when empty) and why the site is not shown;
+    // completes when the command has been given, fails with Error when the asset cannot be read.
+    virtual QCoro::Task<> loadAssetPage(QString assetName, QUrl siteAddress,
+                                        LoadFailureReason reason) = 0;
 
     // Whether url is the address the asset page of that name was shown under (whatever fragment).
     virtual bool isAssetPage(const QUrl& url, const QString& assetName) const = 0;

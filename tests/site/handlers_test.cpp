@@ -1,6 +1,10 @@
 // The site page's handlers against a fake web view controller, title setter and launcher.
 #include "site/site_handlers.h"
 
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QPromise>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -17,6 +21,7 @@ public:
     QStringList scripts;
     qsizetype titlesWhenScriptRan = -1;
     QList<QPair<QString, QUrl>> assetLoads;
+    QList<LoadFailureReason> assetReasons;
     bool scriptFails = false;
 
     QCoro::Task<> evaluateJavascript(QString source) override {
@@ -27,8 +32,10 @@ public:
         co_return;
     }
 
-    QCoro::Task<> loadAssetPage(QString assetName, QUrl siteAddress) override {
+    QCoro::Task<> loadAssetPage(QString assetName, QUrl siteAddress,
+                                LoadFailureReason reason) override {
         assetLoads.append({assetName, siteAddress});
+        assetReasons.append(reason);
         co_return;
     }
 
@@ -55,6 +62,11 @@ QCoro::Task<bool> recordLaunch(QStringList* launched, bool answer, bool throws, 
     co_return answer;
 }
 
+QCoro::Task<bool> recordQuestion(QStringList* asked, bool answer, QString scheme) {
+    asked->append(scheme);
+    co_return answer;
+}
+
 // QCoro::waitFor never returns when the task throws; the failure's message is carried out instead
 // (empty when the task ended normally).
 template <typename T> QCoro::Task<std::string> failureOf(QCoro::Task<T> task) {
@@ -73,6 +85,8 @@ struct HandlersTest : ::testing::Test {
     QStringList launched;
     bool launcherAnswer = true;
     bool launcherThrows = false;
+    QStringList asked; // the schemes the user was asked about, in order
+    bool userAgrees = false;
     std::string executable = "/opt/Shop/Shop.exe";
     const QUrl site{QStringLiteral("https://shop.example/")};
 
@@ -89,7 +103,9 @@ struct HandlersTest : ::testing::Test {
         services.openUrl = [this](const QString& address) {
             return recordLaunch(&launched, launcherAnswer, launcherThrows, address);
         };
-        return SiteHandlers(services, site);
+        return SiteHandlers(services, site, [this](const QString& scheme) {
+            return recordQuestion(&asked, userAgrees, scheme);
+        });
     }
 
     int consoleLines(const std::string& captured, const std::string& prefix) {
@@ -173,12 +189,16 @@ TEST_F(HandlersTest, OnlyAFailedMainDocumentIsReplacedByTheOfflinePage) {
     for (const Case& c : cases) {
         controller.assetLoads.clear();
         SiteHandlers h = handlers();
-        QCoro::waitFor(h.onLoadError(controller, LoadFailureReport{c.failed, c.mainFrame}));
+        QCoro::waitFor(h.onLoadError(
+            controller,
+            LoadFailureReport{c.failed, c.mainFrame, {LoadFailureKind::HttpStatus, 404}}));
         if (c.offlineShown) {
             ASSERT_EQ(controller.assetLoads.size(), 1) << c.name;
             EXPECT_EQ(controller.assetLoads[0].first, QStringLiteral("assets/offline.html"))
                 << c.name;
             EXPECT_EQ(controller.assetLoads[0].second, c.backTo) << c.name;
+            EXPECT_EQ(controller.assetReasons[0].kind, LoadFailureKind::HttpStatus) << c.name;
+            EXPECT_EQ(controller.assetReasons[0].code, 404) << c.name;
         } else {
             EXPECT_TRUE(controller.assetLoads.isEmpty()) << c.name;
         }
@@ -191,18 +211,19 @@ TEST_F(HandlersTest, AFailingOfflinePageIsNotLoadedAgain) {
     QUrl failedOffline = offlinePage;
     failedOffline.setFragment(QStringLiteral("https%3A%2F%2Fshop.example%2F"));
     testing::internal::CaptureStderr();
-    QCoro::waitFor(h.onLoadError(controller, LoadFailureReport{failedOffline, true}));
+    QCoro::waitFor(h.onLoadError(controller, LoadFailureReport{failedOffline, true, {}}));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(controller.assetLoads.isEmpty());
     EXPECT_EQ(consoleLines(err, "The offline page could not be loaded: "), 1) << err;
 }
 
-TEST_F(HandlersTest, NewWindowRequestsGoToTheBrowserOnlyForWebAndMailAddresses) {
+TEST_F(HandlersTest, NewWindowsAndLinksToOtherProgramsReachTheLauncherByTheirScheme) {
     struct Case {
         std::optional<QUrl> url;
         bool answer;
         QString launched; // empty: the launcher is not called
     };
+    // The user is asked about other programs' schemes and says no here: nothing of them opens.
     const std::vector<Case> cases{
         {std::nullopt, false, {}},
         {QUrl(), false, {}},
@@ -210,13 +231,19 @@ TEST_F(HandlersTest, NewWindowRequestsGoToTheBrowserOnlyForWebAndMailAddresses) 
          "https://elsewhere.example/a?b=c%20d#e"},
         {QUrl("http://elsewhere.example/"), true, "http://elsewhere.example/"},
         {QUrl("HTTPS://Upper.example/"), true, "https://upper.example/"},
-        {QUrl("mailto:shop@example.org"), true, "mailto:shop@example.org"},
+        {QUrl("mailto:shop@example.org?subject=Hi there"), true,
+         "mailto:shop@example.org?subject=Hi%20there"},
+        {QUrl("tel:+966-11-555-0100"), true, "tel:+966-11-555-0100"},
         {QUrl("file:///etc/passwd"), true, {}},
         {QUrl("javascript:alert(1)"), true, {}},
         {QUrl("data:text/html,<b>hi</b>"), true, {}},
         {QUrl("view-source:https://shop.example/"), true, {}},
-        {QUrl("ms-settings:privacy"), true, {}},
-        {QUrl("steam://run/1"), true, {}},
+        {QUrl("about:blank"), true, {}},
+        {QUrl("blob:https://shop.example/1234"), true, {}},
+        {QUrl("chrome://settings"), true, {}},
+        {QUrl("qrc:/data/assets/offline.html"), true, {}},
+        {QUrl("search-ms:query=x&crumb=location:\\\\evil.example\\share"), true, {}},
+        {QUrl("myapp://join/1"), true, {}},
     };
     for (const Case& c : cases) {
         launched.clear();
@@ -227,6 +254,94 @@ TEST_F(HandlersTest, NewWindowRequestsGoToTheBrowserOnlyForWebAndMailAddresses) 
         EXPECT_EQ(launched, c.launched.isEmpty() ? QStringList{} : QStringList{c.launched})
             << label.toStdString();
     }
+    EXPECT_EQ(asked, QStringList{"myapp"}); // no question for any other case
+}
+
+TEST_F(HandlersTest, AnotherProgramsLinkOpensOnlyOnYesAndTheAnswerHoldsForItsScheme) {
+    SiteHandlers h = handlers();
+    userAgrees = false;
+    QCoro::waitFor(h.onExternalNavigation({QUrl("meet://room/1"), true}));
+    QCoro::waitFor(h.onExternalNavigation({QUrl("meet://room/2"), true}));
+    EXPECT_TRUE(launched.isEmpty());
+    EXPECT_EQ(asked, QStringList{"meet"}); // the no holds for the scheme: asked once
+
+    userAgrees = true;
+    QCoro::waitFor(h.onExternalNavigation({QUrl("chat:team?id=7"), true}));
+    EXPECT_TRUE(QCoro::waitFor(h.onCreateWindow(NewWindowReport{QUrl("chat:other")})));
+    EXPECT_EQ(asked, (QStringList{"meet", "chat"})); // the yes holds too, for windows as well
+    EXPECT_EQ(launched, (QStringList{"chat:team?id=7", "chat:other"}));
+
+    // Mail and phone links go straight to the launcher; a sub-frame hands nothing over; web
+    // addresses are the page's own navigations.
+    launched.clear();
+    QCoro::waitFor(h.onExternalNavigation({QUrl("mailto:shop@example.org"), true}));
+    QCoro::waitFor(h.onExternalNavigation({QUrl("tel:100"), false}));
+    QCoro::waitFor(h.onExternalNavigation({QUrl("other://x"), false}));
+    QCoro::waitFor(h.onExternalNavigation({QUrl("https://shop.example/next"), true}));
+    QCoro::waitFor(h.onExternalNavigation({QUrl("file:///etc/passwd"), true}));
+    EXPECT_EQ(launched, QStringList{"mailto:shop@example.org"});
+    EXPECT_EQ(asked, (QStringList{"meet", "chat"}));
+
+    // Answers belong to this run: a new site page asks again.
+    SiteHandlers fresh = handlers();
+    QCoro::waitFor(fresh.onExternalNavigation({QUrl("meet://room/3"), true}));
+    EXPECT_EQ(asked.size(), 3);
+}
+
+TEST_F(HandlersTest, WhileAQuestionIsOpenFurtherLinksToOtherProgramsOpenNothing) {
+    // A question that stays open until the test answers it.
+    QStringList questions;
+    SiteServices services;
+    services.openUrl = [this](const QString& address) {
+        return recordLaunch(&launched, true, false, address);
+    };
+    auto pending = std::make_shared<QPromise<bool>>();
+    SiteHandlers h(services, site, [&](const QString& scheme) -> QCoro::Task<bool> {
+        questions.append(scheme);
+        pending->start();
+        QFuture<bool> future = pending->future();
+        co_return co_await future;
+    });
+    auto first = h.onExternalNavigation({QUrl("meet://a"), true});
+    QCoreApplication::processEvents();
+    QCoro::waitFor(h.onExternalNavigation({QUrl("meet://b"), true}));
+    QCoro::waitFor(h.onExternalNavigation({QUrl("zoom://c"), true}));
+    EXPECT_EQ(questions, QStringList{"meet"});
+    pending->addResult(true);
+    pending->finish();
+    QCoro::waitFor(std::move(first));
+    EXPECT_EQ(launched, QStringList{"meet://a"});
+}
+
+TEST_F(HandlersTest, AnUnusableSiteAddressShowsTheOfflinePageWithoutRetryAndOneConsoleLine) {
+    struct Case {
+        const char* address;
+        bool usable;
+    };
+    const std::vector<Case> cases{
+        {"http", false},
+        {"https://", false},
+        {"http://[::1", false},
+        {"httpfoo", false},
+        {"http:shop.example", false},
+        {"http://", false},
+        {"https://shop.example", true},
+        {"http://[::1]:8080/", true},
+        {"http://127.0.0.1:9/x", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SiteHandlers::isUsableSiteAddress(QUrl(QString::fromUtf8(c.address))), c.usable)
+            << c.address;
+
+    SiteHandlers h = handlers();
+    testing::internal::CaptureStderr();
+    QCoro::waitFor(h.onUnusableSiteAddress(controller, QStringLiteral("http://[::1")));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "The site address cannot be opened: http://[::1\n");
+    ASSERT_EQ(controller.assetLoads.size(), 1);
+    EXPECT_EQ(controller.assetLoads[0].first, QStringLiteral("assets/offline.html"));
+    EXPECT_TRUE(controller.assetLoads[0].second.isEmpty()); // no way back to the same address
+    EXPECT_EQ(controller.assetReasons[0].kind, LoadFailureKind::UnusableAddress);
 }
 
 TEST_F(HandlersTest, TheLaunchersAnswerDoesNotChangeTheHandlersButItsFailureIsNotCaught) {

@@ -3,9 +3,19 @@
 #include "site/support/site_fixture.h"
 #include "support/wait_until.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
@@ -35,6 +45,13 @@ const QByteArray linkPage = R"html(<!DOCTYPE html><html><head><title>Document Ti
 <a id="file" target="_blank" href="file:///etc/hostname">file</a>
 <a id="custom" target="_blank" href="tessarine-test://run">custom</a>
 <a id="customHere" href="tessarine-test://here">custom here</a>
+<a id="mail" href="mailto:shop@example.org?subject=Order%201">mail</a>
+<a id="tel" href="tel:+966115550100">tel</a>
+<a id="meet" href="tessarine-meet://room/7">meet</a>
+<a id="fileHere" href="file:///etc/hostname">file here</a>
+<a id="script" href="javascript:void(document.body.dataset.ran='yes')">script</a>
+<a id="data" href="data:text/html,<p>made up</p>">data</a>
+<a id="dataBlank" target="_blank" href="data:text/html,<p>made up</p>">data blank</a>
 </body></html>)html";
 
 HttpResponse page(const QByteArray& body, int status = 200) {
@@ -69,35 +86,61 @@ TEST(SitePage, TheWindowIsTitledWithTheExecutableNameAfterEveryFinishedLoad) {
     EXPECT_EQ(site.titles, (QStringList{"Shop", "Shop"}));
 }
 
-TEST(SitePage, AFailedOrErrorAnsweredMainDocumentIsReplacedByTheOfflinePage) {
+const QString noConnectionLine =
+    QStringLiteral("تعذّر الاتصال بالموقع: لا يوجد اتصال بالشبكة، أو لم يُعثر على اسم الموقع.");
+const QString certificateLine =
+    QStringLiteral("شهادة الأمان التي قدّمها الموقع غير موثوقة، فلم يُفتح حمايةً لك.");
+const QString unusableAddressLine =
+    QStringLiteral("عنوان الموقع في إعدادات هذا التطبيق لا يصلح للفتح.");
+
+// The address the offline page's retry goes back to, read from its fragment as the page reads it.
+QString retryAddress(SiteFixture& site) {
+    return site.evaluate("new URLSearchParams(location.hash.slice(1)).get('address') || ''")
+        .toString();
+}
+
+// Waits for the offline page, then checks what it tells and where its retry goes.
+void expectOfflinePage(SiteFixture& site, const QString& reasonLine, const QString& backTo) {
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
+    EXPECT_EQ(site.page()->url().scheme(), "data");
+    EXPECT_EQ(site.page()->title(), QStringLiteral("تعذّر الوصول إلى الموقع"));
+    EXPECT_EQ(site.titles, QStringList{"Shop"}); // set again once the offline page loaded
+    EXPECT_EQ(site.evaluate("document.documentElement.dir + ' ' + document.documentElement.lang")
+                  .toString(),
+              "rtl ar");
+    EXPECT_EQ(site.evaluate("document.getElementById('reason').hidden").toBool(), false);
+    EXPECT_EQ(site.evaluate("document.getElementById('reason').textContent").toString(),
+              reasonLine);
+    EXPECT_EQ(retryAddress(site), backTo);
+    EXPECT_EQ(site.evaluate("document.getElementById('retry').hidden").toBool(), backTo.isEmpty());
+}
+
+TEST(SitePage, AFailedOrErrorAnsweredMainDocumentIsReplacedByTheOfflinePageSayingWhy) {
     struct Case {
         const char* name;
-        int status; // 0: nothing listens on the port
+        int status;     // 0: no server answers
+        QString host;   // for status 0: where nothing answers
+        QString reason; // the line the offline page shows
     };
-    for (const Case& c :
-         {Case{"404 with a body", 404}, Case{"500 with a body", 500}, Case{"refused port", 0}}) {
+    const QString refused = QStringLiteral("127.0.0.1:%1").arg(TestHttpServer::refusedPort());
+    for (const Case& c : {
+             Case{"404 with a body", 404, {}, QStringLiteral("أجاب الموقع برمز الحالة 404")},
+             Case{"500 with a body", 500, {}, QStringLiteral("أجاب الموقع برمز الحالة 500")},
+             Case{"503 with an empty body", 503, {}, QStringLiteral("أجاب الموقع برمز الحالة 503")},
+             Case{"refused port", 0, refused, noConnectionLine},
+             Case{"unresolvable host", 0, QStringLiteral("shop.tessarine.invalid"),
+                  noConnectionLine},
+         }) {
         SCOPED_TRACE(c.name);
         TestHttpServer server;
-        server.route("/shop",
-                     page("<html><body><h1>Something is wrong here</h1></body></html>", c.status));
-        const QUrl address = c.status ? server.url("/shop")
-                                      : QUrl(QStringLiteral("http://127.0.0.1:%1/shop")
-                                                 .arg(TestHttpServer::refusedPort()));
+        server.route(
+            "/shop",
+            page(c.status == 503 ? QByteArray() : "<h1>Something is wrong here</h1>", c.status));
+        const QUrl address = c.status ? server.url("/shop?a=1&b=2#top")
+                                      : QUrl(QStringLiteral("http://%1/shop").arg(c.host));
         SiteFixture site;
         site.start(address);
-
-        ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
-        const QUrl shown = site.page()->url();
-        EXPECT_EQ(shown.scheme(), "data");
-        EXPECT_EQ(site.page()->title(), QStringLiteral("تعذّر الوصول إلى الموقع"));
-        EXPECT_EQ(QUrl::fromPercentEncoding(shown.fragment(QUrl::FullyEncoded).toLatin1()),
-                  address.toString());
-        EXPECT_EQ(site.titles, QStringList{"Shop"}); // set again once the offline page loaded
-        EXPECT_EQ(
-            site.evaluate("document.documentElement.dir + ' ' + document.documentElement.lang")
-                .toString(),
-            "rtl ar");
-        EXPECT_EQ(site.evaluate("document.getElementById('retry').hidden").toBool(), false);
+        expectOfflinePage(site, c.reason, address.toString());
     }
 }
 
@@ -109,6 +152,8 @@ TEST(SitePage, RetryOnTheOfflinePageGoesBackToTheSiteAndOnlyToAWebAddress) {
     ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
     const QUrl offline = site.page()->url();
     ASSERT_EQ(offline.scheme(), "data");
+    // The engine's own text for the status never shows: only the page's own line.
+    EXPECT_FALSE(site.evaluate("document.body.innerText").toString().contains("ERR_"));
 
     server.route("/", page("<title>Back again</title><p>up</p>"));
     site.click("#retry");
@@ -119,7 +164,8 @@ TEST(SitePage, RetryOnTheOfflinePageGoesBackToTheSiteAndOnlyToAWebAddress) {
     // An address that is not a web address is never followed: the button stays hidden.
     for (const char* address : {"javascript:document.title='run'", "file:///etc/hostname"}) {
         QUrl hostile = offline;
-        hostile.setFragment(QString::fromLatin1(QUrl::toPercentEncoding(address)),
+        hostile.setFragment(QStringLiteral("reason=status&code=500&address=") +
+                                QString::fromLatin1(QUrl::toPercentEncoding(address)),
                             QUrl::StrictMode);
         const qsizetype loads = site.titles.size();
         site.page()->load(QUrl("about:blank"));
@@ -128,6 +174,104 @@ TEST(SitePage, RetryOnTheOfflinePageGoesBackToTheSiteAndOnlyToAWebAddress) {
         ASSERT_TRUE(waitUntil([&] { return site.titles.size() == loads + 2; }));
         EXPECT_EQ(site.evaluate("document.getElementById('retry').hidden").toBool(), true)
             << address;
+    }
+
+    // The reason line is plain text of the page's own: markup or an unknown reason in the
+    // fragment shows nothing of it.
+    for (const char* fragment : {"reason=status&code=<b id=x>1</b>", "reason=<img src=x>",
+                                 "reason=status&code=4040", "reason=nonsense"}) {
+        QUrl forged = offline;
+        forged.setFragment(QString::fromLatin1(QUrl::toPercentEncoding(fragment, "=&")),
+                           QUrl::StrictMode);
+        const qsizetype loads = site.titles.size();
+        site.page()->load(QUrl("about:blank"));
+        ASSERT_TRUE(waitUntil([&] { return site.titles.size() == loads + 1; }));
+        site.page()->load(forged);
+        ASSERT_TRUE(waitUntil([&] { return site.titles.size() == loads + 2; }));
+        EXPECT_EQ(site.evaluate("document.getElementById('reason').hidden").toBool(), true)
+            << fragment;
+        EXPECT_EQ(site.evaluate("document.querySelectorAll('b, img').length").toInt(), 0)
+            << fragment;
+    }
+}
+
+// An HTTPS server on 127.0.0.1 whose certificate nobody trusts (made for the test by openssl).
+class UntrustedTlsServer final {
+public:
+    // Empty when the certificate could not be made.
+    QString problem;
+    int served = 0;
+
+    UntrustedTlsServer() {
+        const QString cert = m_folder.filePath("cert.pem");
+        const QString key = m_folder.filePath("key.pem");
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                  "-subj", "/CN=127.0.0.1", "-addext",
+                                  "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+            problem = "openssl could not make a certificate: " + openssl.errorString() + " " +
+                      QString::fromLocal8Bit(openssl.readAllStandardError());
+            return;
+        }
+        QFile certFile(cert), keyFile(key);
+        certFile.open(QIODevice::ReadOnly);
+        keyFile.open(QIODevice::ReadOnly);
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        m_server.setSslConfiguration(config);
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    ++served;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                  "Content-Length: 14\r\nConnection: close\r\n\r\n"
+                                  "<p>secret</p>\n");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        if (!m_server.listen(QHostAddress::LocalHost, 0))
+            problem = "the TLS server cannot listen";
+    }
+
+    QUrl url(const QString& path) const {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QSslServer m_server;
+};
+
+TEST(SitePage, AnUntrustedCertificateIsRefusedAndTheOfflinePageSaysSo) {
+    UntrustedTlsServer tls;
+    if (!tls.problem.isEmpty())
+        GTEST_SKIP() << tls.problem.toStdString();
+    SiteFixture site;
+    int certificateErrors = 0;
+    site.start(tls.url("/account"));
+    QObject::connect(site.page(), &QWebEnginePage::certificateError,
+                     [&](const QWebEngineCertificateError&) { ++certificateErrors; });
+    expectOfflinePage(site, certificateLine, tls.url("/account").toString());
+    EXPECT_GE(certificateErrors, 1); // asked about, and left unaccepted
+    EXPECT_EQ(tls.served, 0);        // the engine never went on past the certificate
+}
+
+TEST(SitePage, AnAddressThatCannotBeLoadedShowsTheOfflinePageWithoutRetry) {
+    for (const char* address : {"http", "https://", "http://[::1", "httpfoo"}) {
+        SCOPED_TRACE(address);
+        SiteFixture site;
+        testing::internal::CaptureStderr();
+        site.start(QString::fromUtf8(address));
+        expectOfflinePage(site, unusableAddressLine, QString());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(linesStartingWith(
+                      err, "The site address cannot be opened: " + std::string(address) + "\n"),
+                  1)
+            << err;
     }
 }
 
@@ -168,33 +312,110 @@ TEST(SitePage, AMissingOfflinePageIsReportedOnceAndNothingIsLoaded) {
     EXPECT_EQ(server.count("/"), 1);
 }
 
-TEST(SitePage, NewWindowsOpenInTheBrowserAndNothingElseLeavesTheProgram) {
-    SchemeWatcher watcher;
-    QDesktopServices::setUrlHandler("tessarine-test", &watcher, "open");
-    TestHttpServer server;
-    server.route("/", page(linkPage));
-    SiteFixture site;
-    site.start(server.url("/"));
-    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
-    const int windowsBefore = int(QApplication::topLevelWidgets().size());
+QMessageBox* visibleQuestion() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
 
+void answer(QMessageBox* box, const QString& buttonText) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == buttonText) {
+            b->click();
+            return;
+        }
+    FAIL() << "no button " << buttonText.toStdString();
+}
+
+struct Links : ::testing::Test {
+    SchemeWatcher watcher; // the system's handler: the engine itself must never reach it
+    TestHttpServer server;
+    SiteFixture site;
+    int windowsBefore = 0;
+
+    void SetUp() override {
+        for (const char* scheme : {"tessarine-test", "tessarine-meet", "mailto", "tel", "file"})
+            QDesktopServices::setUrlHandler(scheme, &watcher, "open");
+        server.route("/", page(linkPage));
+        site.start(server.url("/"));
+        ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
+        windowsBefore = int(QApplication::topLevelWidgets().size());
+    }
+    void TearDown() override {
+        for (const char* scheme : {"tessarine-test", "tessarine-meet", "mailto", "tel", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    // The page stays where it was and nothing was loaded or opened inside the program.
+    void expectPageUnchanged() {
+        EXPECT_EQ(site.page()->url(), server.url("/"));
+        EXPECT_EQ(server.count("/elsewhere"), 0);
+        EXPECT_EQ(site.titles.size(), 1);
+        EXPECT_TRUE(watcher.opened.isEmpty());
+    }
+};
+
+TEST_F(Links, NewWindowsAndMailAndPhoneLinksGoToTheLauncher) {
     site.click("#blank");
     ASSERT_TRUE(waitUntil([&] { return site.launched.size() == 1; }));
     site.click("#open");
     ASSERT_TRUE(waitUntil([&] { return site.launched.size() == 2; }));
+    site.click("#mail");
+    ASSERT_TRUE(waitUntil([&] { return site.launched.size() == 3; }));
+    site.click("#tel");
+    ASSERT_TRUE(waitUntil([&] { return site.launched.size() == 4; }));
     EXPECT_EQ(site.launched,
-              (QStringList{server.url("/elsewhere").toString(), "https://example.org/opened"}));
-
-    site.click("#file");
-    site.click("#custom");
-    site.click("#customHere");
-    QTest::qWait(1500);
-    EXPECT_EQ(site.launched.size(), 2);
-    EXPECT_TRUE(watcher.opened.isEmpty());
-    EXPECT_EQ(server.count("/elsewhere"), 0); // nothing was loaded inside the program
-    EXPECT_EQ(site.page()->url(), server.url("/"));
+              (QStringList{server.url("/elsewhere").toString(), "https://example.org/opened",
+                           "mailto:shop@example.org?subject=Order%201", "tel:+966115550100"}));
+    QTest::qWait(500);
+    expectPageUnchanged();
+    EXPECT_EQ(visibleQuestion(), nullptr);
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windowsBefore);
-    QDesktopServices::unsetUrlHandler("tessarine-test");
+}
+
+TEST_F(Links, AnotherProgramsLinkIsAskedAboutAndOpensOnlyOnYes) {
+    site.click("#customHere");
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (box = visibleQuestion()) != nullptr; }));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("«tessarine-test»")))
+        << box->text().toStdString();
+    EXPECT_EQ(box->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->parentWidget(), site.state()->root()->window());
+    answer(box, QStringLiteral("إلغاء"));
+    QTest::qWait(500);
+    EXPECT_TRUE(site.launched.isEmpty());
+
+    // The no holds for that scheme: neither a link in the page nor a new window asks again.
+    site.click("#customHere");
+    site.click("#custom");
+    QTest::qWait(800);
+    EXPECT_EQ(visibleQuestion(), nullptr);
+    EXPECT_TRUE(site.launched.isEmpty());
+
+    // Another scheme is asked about anew; on yes it opens, and opens again without a question.
+    site.click("#meet");
+    ASSERT_TRUE(waitUntil([&] { return (box = visibleQuestion()) != nullptr; }));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("«tessarine-meet»")));
+    answer(box, QStringLiteral("فتح"));
+    ASSERT_TRUE(waitUntil([&] { return site.launched.size() == 1; }));
+    site.click("#meet");
+    ASSERT_TRUE(waitUntil([&] { return site.launched.size() == 2; }));
+    EXPECT_EQ(visibleQuestion(), nullptr);
+    EXPECT_EQ(site.launched, QStringList(2, "tessarine-meet://room/7"));
+    expectPageUnchanged();
+}
+
+TEST_F(Links, LocalFilesScriptsAndInlineDocumentsNeverLeaveTheProgram) {
+    for (const char* link : {"#file", "#fileHere", "#script", "#data", "#dataBlank"})
+        site.click(link);
+    QTest::qWait(1500);
+    EXPECT_TRUE(site.launched.isEmpty());
+    EXPECT_EQ(site.evaluate("document.body.dataset.ran").toString(), "yes"); // ran in the page
+    EXPECT_EQ(visibleQuestion(), nullptr);
+    expectPageUnchanged();
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windowsBefore);
 }
 
 TEST(SitePage, ARejectedTitleIsOneConsoleLinePerLoadAndTheSiteStaysUsable) {

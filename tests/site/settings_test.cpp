@@ -54,7 +54,7 @@ TEST(SiteSettings, TheEngineHoldsTheConfigurationTable) {
     EXPECT_EQ(s.fontSize(S::MinimumFontSize), 0);
     EXPECT_EQ(s.fontSize(S::MinimumLogicalFontSize), 8);
     EXPECT_EQ(s.defaultTextEncoding(), "UTF-8");
-    EXPECT_EQ(s.unknownUrlSchemePolicy(), S::DisallowUnknownUrlSchemes);
+    EXPECT_EQ(s.unknownUrlSchemePolicy(), S::AllowAllUnknownUrlSchemes);
 
     EXPECT_EQ(site.page()->backgroundColor(), QColor(Qt::white));
     EXPECT_DOUBLE_EQ(site.page()->zoomFactor(), 1.0);

@@ -56,6 +56,10 @@ void SiteFixture::stop() {
 }
 
 void SiteFixture::start(const QUrl& site) {
+    start(site.toString());
+}
+
+void SiteFixture::start(const QString& address) {
     SiteServices services;
     services.setWindowTitle = [this](const QString& title) {
         return rememberTitle(&titles, titleFailure, title);
@@ -63,7 +67,7 @@ void SiteFixture::start(const QUrl& site) {
     const std::string executable = m_executable.toStdString();
     services.executablePath = [executable] { return executable; };
     services.openUrl = [this](const QString& address) { return remember(&launched, address); };
-    m_screen = std::make_unique<WebViewPage>(site.toString(), services);
+    m_screen = std::make_unique<WebViewPage>(address, services);
     m_state = m_screen->createState();
     m_state->initState();
     m_state->build();

@@ -21,6 +21,8 @@ public:
     ~SiteFixture();
 
     void start(const QUrl& site);
+    // The address as start-up hands it over: the configuration's text, whatever it holds.
+    void start(const QString& address);
     // Ends the page and its profile as a quitting program does; start() may follow again.
     void stop();
 

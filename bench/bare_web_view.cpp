@@ -1,5 +1,6 @@
 // The floor for the site app: a bare Qt WebEngine view of the program's size showing one address
-// in a persistent profile, with nothing of the program's own around it. Usage: bench_bare_web_view <url>
+// in a persistent profile, with nothing of the program's own around it. Usage: bench_bare_web_view
+// <url>
 #include <QApplication>
 #include <QMainWindow>
 #include <QUrl>

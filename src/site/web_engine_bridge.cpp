@@ -87,8 +87,9 @@ void WebEngineBridge::onLoadingChanged(const QWebEngineLoadingInfo& info) {
                           "Site page load");
             break;
         }
-        startDetached(m_handlers.onLoadError(*this, LoadFailureReport{info.url(), true, reasonOf(info)}),
-                      "Site page load failure");
+        startDetached(
+            m_handlers.onLoadError(*this, LoadFailureReport{info.url(), true, reasonOf(info)}),
+            "Site page load failure");
         break;
     case QWebEngineLoadingInfo::LoadStartedStatus:
     case QWebEngineLoadingInfo::LoadStoppedStatus:

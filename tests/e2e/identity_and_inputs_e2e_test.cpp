@@ -56,7 +56,6 @@ protected:
             [&] { return (windowPixel(window, 200, 20) | 0xFF000000) == builderTopBar; },
             windowTimeoutMs);
     }
-
 };
 
 quint16 freePort() {

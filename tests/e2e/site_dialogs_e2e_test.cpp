@@ -50,7 +50,7 @@ TEST(SiteDialogs, DISABLED_ClosingTheWindowEndsTheProgramWhileThePageLoopsOnAler
     QTemporaryDir root;
     RecordingHttpServer server;
     server.answerWith("<!doctype html><title>Nag</title><p>nag</p>"
-                   "<script>setTimeout(() => { for (;;) alert('again'); }, 300);</script>");
+                      "<script>setTimeout(() => { for (;;) alert('again'); }, 300);</script>");
     const QString exe = copyProgramFolder(root.filePath("Nag"), "Nag.exe");
     QFile config(root.filePath("Nag/app_config.txt"));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));

@@ -54,8 +54,9 @@ TEST_F(SiteApp, AMailLinkIsHandedToTheSystemsOpener) {
         QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
     }
     // The whole window is the link.
-    m_server.answerWith("<!doctype html><title>Mail</title><a id=mail style='position:fixed;inset:0'"
-                     " href='mailto:shop@example.org?subject=Order%201'>mail</a>");
+    m_server.answerWith(
+        "<!doctype html><title>Mail</title><a id=mail style='position:fixed;inset:0'"
+        " href='mailto:shop@example.org?subject=Order%201'>mail</a>");
 
     const QString folder = m_root.filePath("Shop");
     const QString exe = copyProgramFolder(folder, "Shop.exe");

@@ -3,9 +3,9 @@
 #include "site/freedesktop_notifier_posix.h"
 #include "site/support/http_server.h"
 #include "site/support/site_fixture.h"
-#include "support/wait_until.h"
 #include "support/private_session_bus.h"
 #include "support/test_notification_server.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QBuffer>

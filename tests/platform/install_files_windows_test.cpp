@@ -94,7 +94,7 @@ TEST(WindowsRuntimeFiles, ARunningProgramIsToldFromOneAtRest) {
     EXPECT_FALSE(platform::isRunningProgram(atRest));
     EXPECT_FALSE(platform::isRunningProgram(temp.file("missing.exe")));
     // Asking changes nothing.
-    EXPECT_EQ(windows_test::readBytes(atRest), windows_test::readBytes(running));
+    EXPECT_EQ(readBytes(atRest), readBytes(running));
 }
 
 } // namespace

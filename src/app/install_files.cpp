@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -47,12 +48,15 @@ std::string temporaryBeside(const std::string& target) {
     std::random_device random;
     const std::string folder = paths::native::directoryPart(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
+        // Two draws of the system's random source make the sixteen digits.
+        std::uint64_t bits = (std::uint64_t(random()) << 32) | random();
         std::string name = ".tessarine-";
-        for (int i = 0; i < 16; ++i)
-            name += digits[random() % 16];
+        for (int i = 0; i < 16; ++i, bits >>= 4)
+            name += digits[bits % 16];
         const std::string candidate = paths::native::join(folder, name + ".part");
+        // A name that is free answers "not found", which also sets the error.
         std::error_code error;
-        if (!fs::exists(fs::symlink_status(toFsPath(candidate), error)) && !error)
+        if (fs::symlink_status(toFsPath(candidate), error).type() == fs::file_type::not_found)
             return candidate;
     }
     return paths::native::join(folder, ".tessarine-copy.part");
@@ -129,14 +133,6 @@ void copyFile(const std::string& source, const std::string& target) {
     if (fs::is_directory(toFsPath(target), error))
         throw failed("a folder stands in its place");
 
-    errno = 0;
-    std::ifstream in(toFsPath(source), std::ios::binary);
-    if (!in)
-        throw systemFailure(errno);
-    const fs::perms permissions = fs::status(toFsPath(source), error).permissions();
-    if (error)
-        throw failed(reason(error));
-
     const std::string temporary = temporaryBeside(target);
     struct RemoveUnlessKept {
         fs::path file;
@@ -148,27 +144,44 @@ void copyFile(const std::string& source, const std::string& target) {
         }
     } partial{toFsPath(temporary)};
 
-    errno = 0;
-    std::ofstream out(toFsPath(temporary), std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw systemFailure(errno);
-    std::vector<char> buffer(1 << 16);
-    while (in) {
+    // The library's copy is the fast one (the kernel copies the bytes), but for a copy cut short
+    // (a full disk) it says only "Input/output error"; the plain copy below then runs into the
+    // same failure and reports the system's own reason.
+    fs::copy_file(toFsPath(source), toFsPath(temporary), fs::copy_options::overwrite_existing,
+                  error);
+    if (error) {
+        error.clear();
         errno = 0;
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        if (in.bad())
+        std::ifstream in(toFsPath(source), std::ios::binary);
+        if (!in)
             throw systemFailure(errno);
+        const fs::perms permissions = fs::status(toFsPath(source), error).permissions();
+        if (error)
+            throw failed(reason(error));
         errno = 0;
-        if (!out.write(buffer.data(), in.gcount()))
+        std::ofstream out(toFsPath(temporary), std::ios::binary | std::ios::trunc);
+        if (!out)
             throw systemFailure(errno);
+        std::vector<char> buffer(1 << 16);
+        while (in) {
+            errno = 0;
+            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            if (in.bad())
+                throw systemFailure(errno);
+            errno = 0;
+            if (!out.write(buffer.data(), in.gcount()))
+                throw systemFailure(errno);
+        }
+        errno = 0;
+        out.close();
+        if (!out)
+            throw systemFailure(errno);
+        // The library's copy carries the permission bits (executables stay executable); this
+        // one sets them.
+        fs::permissions(toFsPath(temporary), permissions, error);
+        if (error)
+            throw failed(reason(error));
     }
-    errno = 0;
-    out.close();
-    if (!out)
-        throw systemFailure(errno);
-    fs::permissions(toFsPath(temporary), permissions, error);
-    if (error)
-        throw failed(reason(error));
     fs::rename(toFsPath(temporary), toFsPath(target), error);
     if (error)
         throw failed(writeFailure(target, error, false));

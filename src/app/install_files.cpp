@@ -45,11 +45,12 @@ std::string writeFailure(const std::string& path, const std::error_code& error, 
 // independent of the target's name, so it fits wherever the target's name fits.
 std::string temporaryBeside(const std::string& target) {
     static constexpr char digits[] = "0123456789abcdef";
-    std::random_device random;
+    // Seeded once per thread from the system's random source: a name per copied file must not
+    // cost a read of the system's source each.
+    thread_local std::mt19937_64 random{std::random_device{}()};
     const std::string folder = paths::native::directoryPart(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // Two draws of the system's random source make the sixteen digits.
-        std::uint64_t bits = (std::uint64_t(random()) << 32) | random();
+        std::uint64_t bits = random();
         std::string name = ".tessarine-";
         for (int i = 0; i < 16; ++i, bits >>= 4)
             name += digits[bits % 16];

@@ -27,12 +27,6 @@ protected:
             return;
     }
 
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
     // A copy of the program in its own folder, as a site app of `path` when that is not empty.
     QString copy(const QString& folder, const QString& exeName, const QString& path = {}) {
         const QString exe = copyProgramFolder(m_root.filePath(folder), exeName);
@@ -57,12 +51,6 @@ protected:
             windowTimeoutMs);
     }
 };
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 TEST_F(Outside, TheCommandLineReachesNeitherTheWebEngineNorTheToolkit) {
     {

@@ -27,11 +27,6 @@ void xdotool(const QStringList& arguments) {
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Every entry under `folder`, hidden ones included, as paths relative to it, sorted.
 QStringList treeOf(const QString& folder) {
     QStringList entries;
@@ -105,7 +100,7 @@ protected:
 
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(m_opened); }, installTimeoutMs))
             << builder->standardError().toStdString();
-        EXPECT_EQ(readAll(m_opened), m_folder.toUtf8());
+        EXPECT_EQ(readFile(m_opened), m_folder.toUtf8());
     }
 
     // The launcher's program, in the launcher's working folder.
@@ -123,16 +118,16 @@ TEST_F(Install, FromTheBuilderToTheInstalledSiteApp) {
     const QString address = server.url("/installed");
     ASSERT_NO_FATAL_FAILURE(installThroughBuilder(address));
 
-    EXPECT_EQ(readAll(m_folder + "/app_config.txt"), address.toUtf8());
-    EXPECT_EQ(readAll(m_folder + "/app.ico"), readAll(m_icon));
-    EXPECT_EQ(readAll(m_folder + "/Shop.exe"), readAll(m_builderExe));
+    EXPECT_EQ(readFile(m_folder + "/app_config.txt"), address.toUtf8());
+    EXPECT_EQ(readFile(m_folder + "/app.ico"), readFile(m_icon));
+    EXPECT_EQ(readFile(m_folder + "/Shop.exe"), readFile(m_builderExe));
     EXPECT_TRUE(QFile::exists(m_folder + "/data/assets/offline.html"));
     EXPECT_TRUE(QFile::exists(m_folder + "/create_shortcut.vbs"));
-    const QByteArray launcher = readAll(m_launcher);
+    const QByteArray launcher = readFile(m_launcher);
     EXPECT_TRUE(launcher.contains("\nExec=\"" + m_folder.toUtf8() + "/Shop.exe\"\n"))
         << launcher.data();
     EXPECT_TRUE(launcher.contains("\nPath=" + m_folder.toUtf8() + "\n")) << launcher.data();
-    EXPECT_EQ(readAll(m_menuEntry), launcher);
+    EXPECT_EQ(readFile(m_menuEntry), launcher);
 
     const auto site = startInstalledApp();
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().contains("GET /installed"); },
@@ -167,10 +162,10 @@ TEST_F(Install, AgainUnderTheSameNameWhileTheInstalledAppRuns) {
 
     // explorer.exe was called again, and it runs only after the success lines; the shortcut script
     // ran again too. No temporary copy is left in the folder.
-    EXPECT_TRUE(readAll(m_launcher).contains("\nExec=\"" + m_folder.toUtf8() + "/Shop.exe\"\n"));
+    EXPECT_TRUE(readFile(m_launcher).contains("\nExec=\"" + m_folder.toUtf8() + "/Shop.exe\"\n"));
     EXPECT_TRUE(QFile::exists(m_menuEntry));
     EXPECT_EQ(treeOf(m_folder), firstTree);
-    EXPECT_EQ(readAll(m_folder + "/Shop.exe"), readAll(m_builderExe));
+    EXPECT_EQ(readFile(m_folder + "/Shop.exe"), readFile(m_builderExe));
 
     ASSERT_EQ(site->process->state(), QProcess::Running) << site->standardError().toStdString();
     ASSERT_EQ(count("GET /installed"), 1);

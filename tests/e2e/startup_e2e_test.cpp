@@ -27,12 +27,6 @@ protected:
         writeFile(m_elsewhere + "/app_config.txt", m_server.url("/from-working-folder").toUtf8());
     }
 
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
     QString programFolder(const QString& name) const { return m_root.filePath(name); }
 
     QString m_elsewhere;

@@ -18,6 +18,14 @@
 
 #include <memory>
 
+// Whole files for the tests' own fixtures: writeFile fails the test when it cannot write;
+// readFile gives nothing for a file that is not there (yet).
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+// A port on 127.0.0.1 that nothing listens on at the time of the call.
+quint16 freePort();
+
 // Copies the built program folder (executable under `executableName`, its data/ and stand-ins)
 // into `folder`, created when missing. Returns the executable's path.
 QString copyProgramFolder(const QString& folder, const QString& executableName);

@@ -1,7 +1,9 @@
 #include "site/automatic_download_guard.h"
 
+#include "toolkit/widget_tree_filter.h"
+
 #include <QAbstractButton>
-#include <QChildEvent>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWebEngineDownloadRequest>
@@ -24,7 +26,7 @@ QString siteOf(QWebEngineDownloadRequest* download) {
 AutomaticDownloadGuard::AutomaticDownloadGuard(QWidget* page)
     : QObject(page)
     , m_page(page) {
-    watch(page);
+    widgettree::filter(page, this);
 }
 
 QString AutomaticDownloadGuard::question(const QString& site) {
@@ -33,20 +35,9 @@ QString AutomaticDownloadGuard::question(const QString& site) {
         .arg(site);
 }
 
-// The engine's render widget can be replaced during the view's life, so every child is watched.
-void AutomaticDownloadGuard::watch(QObject* object) {
-    object->installEventFilter(this);
-    for (QObject* child : object->children())
-        if (child->isWidgetType())
-            watch(child);
-}
-
 bool AutomaticDownloadGuard::eventFilter(QObject* watched, QEvent* event) {
+    widgettree::follow(event, this);
     switch (event->type()) {
-    case QEvent::ChildAdded:
-        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
-            watch(child);
-        break;
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
     case QEvent::TouchBegin:

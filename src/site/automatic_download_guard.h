@@ -36,7 +36,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watch(QObject* object);
     bool ask(const QString& site);
 
     QPointer<QWidget> m_page;

@@ -20,9 +20,9 @@
 #include "site/site_profile.h"
 #include "site/web_engine_bridge.h"
 #include "site/web_engine_settings_adapter.h"
+#include "toolkit/widget_tree_filter.h"
 
 #include <QAction>
-#include <QChildEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -97,7 +97,7 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     setFocusProxy(m_view);
 
     addShortcuts(m_zoomEnabled);
-    watchForWheel(m_view);
+    widgettree::filter(m_view, this); // Ctrl+wheel zooms like the zoom keys
 
     // An address the engine cannot load (no host, not a web address) would leave the window blank
     // for good: the offline page says so instead.
@@ -171,21 +171,9 @@ void SiteWebView::zoomBy(int steps) {
     m_page->setZoomFactor(levels[index]);
 }
 
-// Ctrl+wheel zooms like the zoom keys. The engine's render widget can be replaced during the
-// view's life, so every child the view gets is watched.
-void SiteWebView::watchForWheel(QObject* object) {
-    object->installEventFilter(this);
-    for (QObject* child : object->children())
-        if (child->isWidgetType())
-            watchForWheel(child);
-}
-
 bool SiteWebView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ChildAdded) {
-        QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType())
-            watchForWheel(child);
-    } else if (event->type() == QEvent::Wheel && m_zoomEnabled) {
+    widgettree::follow(event, this);
+    if (event->type() == QEvent::Wheel && m_zoomEnabled) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             const int delta = wheel->angleDelta().y();

@@ -39,7 +39,6 @@ private:
     void zoomBy(int steps);
     void showContextMenu(const QPoint& position);
     void onFullScreenRequested(QWebEngineFullScreenRequest request);
-    void watchForWheel(QObject* object);
 
     QWebEngineProfile* m_profile = nullptr; // deleted after the view and its page
     QWebEngineView* m_view = nullptr;

@@ -35,17 +35,18 @@ bool requestClose(const QString& windowId) {
     event.type = atom("WM_PROTOCOLS");
     event.data.data32[0] = atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+    // Checked, so that the server has handled the request before the connection ends: requests
+    // still queued when a client goes away may be dropped with it.
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_send_event_checked(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                                           reinterpret_cast<const char*>(&event)));
+    const bool sent = error == nullptr;
+    std::free(error);
     xcb_disconnect(connection);
-    return true;
+    return sent;
 }
 
-// Disabled: started from this test, the program still stays in the page's dialog after the close
-// request, while the same program started by hand on the same kind of display ends at once on the
-// same request; what differs between the two starts is not found yet.
-TEST(SiteDialogs, DISABLED_ClosingTheWindowEndsTheProgramWhileThePageLoopsOnAlert) {
+TEST(SiteDialogs, ClosingTheWindowEndsTheProgramWhileThePageLoopsOnAlert) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run";
     QTemporaryDir root;
     RecordingHttpServer server;
@@ -58,14 +59,14 @@ TEST(SiteDialogs, DISABLED_ClosingTheWindowEndsTheProgramWhileThePageLoopsOnAler
     config.close();
 
     auto program = startProgram(exe, root.filePath("home"), root.path());
-    const QString window = waitForWindow("Nag", 30000);
-    ASSERT_FALSE(window.isEmpty()) << program->standardError().toStdString();
+    ASSERT_FALSE(waitForWindow("Nag", 30000).isEmpty()) << program->standardError().toStdString();
     // The page's dialog is titled with the page's host.
     const QString dialog = waitForWindowMatching("127\\.0\\.0\\.1", 30000);
     ASSERT_FALSE(dialog.isEmpty()) << "no dialog of the page came up";
-    ASSERT_NE(dialog, window);
 
-    ASSERT_TRUE(requestClose(window));
+    // The window may have been made anew for the web view after it first showed: ask for it again.
+    const QString shown = waitForWindow("Nag", 30000);
+    ASSERT_TRUE(requestClose(shown));
     EXPECT_TRUE(program->process->waitForFinished(20000))
         << "the close request was ignored: " << program->standardError().toStdString();
     EXPECT_EQ(program->process->exitStatus(), QProcess::NormalExit);

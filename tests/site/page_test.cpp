@@ -130,6 +130,9 @@ TEST(SitePage, AFailedOrErrorAnsweredMainDocumentIsReplacedByTheOfflinePageSayin
              Case{"refused port", 0, refused, noConnectionLine},
              Case{"unresolvable host", 0, QStringLiteral("shop.tessarine.invalid"),
                   noConnectionLine},
+             // A port the engine never connects to: the engine's error number says which.
+             Case{"blocked port", 0, QStringLiteral("127.0.0.1:9"),
+                  QStringLiteral("تعذّر فتح الموقع (رمز الخطأ -312).")},
          }) {
         SCOPED_TRACE(c.name);
         TestHttpServer server;
@@ -178,8 +181,9 @@ TEST(SitePage, RetryOnTheOfflinePageGoesBackToTheSiteAndOnlyToAWebAddress) {
 
     // The reason line is plain text of the page's own: markup or an unknown reason in the
     // fragment shows nothing of it.
-    for (const char* fragment : {"reason=status&code=<b id=x>1</b>", "reason=<img src=x>",
-                                 "reason=status&code=4040", "reason=nonsense"}) {
+    for (const char* fragment :
+         {"reason=status&code=<b id=x>1</b>", "reason=<img src=x>", "reason=status&code=4040",
+          "reason=nonsense", "reason=unknown&code=<b id=x>1</b>"}) {
         QUrl forged = offline;
         forged.setFragment(QString::fromLatin1(QUrl::toPercentEncoding(fragment, "=&")),
                            QUrl::StrictMode);

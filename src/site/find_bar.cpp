@@ -32,7 +32,12 @@ FindBar::FindBar(QWebEngineView* view, QWidget* area)
     , m_view(view) {
     setObjectName(QStringLiteral("findBar"));
     setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
+    // A panel hanging from the top edge, so that it reads as the program's own and not as part
+    // of the page it covers.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#findBar { background: palette(window); border: 1px solid "
+                                 "palette(mid); border-top: none; border-bottom-left-radius: 6px; "
+                                 "border-bottom-right-radius: 6px; }"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
     m_field = new QLineEdit(this);

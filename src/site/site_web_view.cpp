@@ -10,6 +10,7 @@
 #include "site/external_app_prompt.h"
 #include "site/find_bar.h"
 #include "site/notification_presenter.h"
+#include "site/page_action_names.h"
 #include "site/page_printer.h"
 #include "site/permission_memory.h"
 #include "site/permission_prompt.h"
@@ -186,7 +187,9 @@ bool SiteWebView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SiteWebView::showContextMenu(const QPoint& position) {
+    pageactions::nameInArabic(m_page);
     QMenu* menu = m_view->createStandardContextMenu();
+    menu->setLayoutDirection(Qt::RightToLeft);
     menu->removeAction(m_page->action(QWebEnginePage::ViewSource));
     menu->removeAction(m_page->action(QWebEnginePage::InspectElement));
     menu->addSeparator();

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -26,6 +27,7 @@ const QByteArray browsingPage = R"html(<!DOCTYPE html><html><head><title>Browsin
 <a id="next" href="/next">next</a>
 <div id="video" style="background: #09f" onclick="this.requestFullscreen()"></div>
 <button id="notify" onclick="Notification.requestPermission().then(p => document.title = 'answer:' + p)">ask</button>
+<input id="field" value="some text">
 </body></html>)html";
 
 HttpResponse htmlPage(const QByteArray& body) {
@@ -242,22 +244,42 @@ TEST(PermissionFile, ADamagedOneIsReportedAndIgnoredAndTheNextAnswerReplacesIt) 
     EXPECT_TRUE(json.contains("\"allowed\": true")) << json.toStdString();
 }
 
-TEST_F(Browsing, TheContextMenuHasNeitherInspectNorViewSource) {
+TEST_F(Browsing, TheContextMenuSpeaksArabicAndHasNeitherInspectNorViewSource) {
+    // The page itself, a link and a text field: each gives the engine's menu other actions.
+    for (const char* where : {"[innerWidth / 2, innerHeight - 20]",
+                              "(r => [r.x + 10, r.y + r.height / 2])("
+                              "document.getElementById('next').getBoundingClientRect())",
+                              "(r => [r.x + 10, r.y + r.height / 2])("
+                              "document.getElementById('field').getBoundingClientRect())"}) {
+        SCOPED_TRACE(where);
+        const QVariantList at = site.evaluate(where).toList();
+        ASSERT_EQ(at.size(), 2);
+        QTest::mouseClick(renderWidget(), Qt::RightButton, Qt::NoModifier,
+                          QPoint(at[0].toInt(), at[1].toInt()));
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = visibleTopLevel<QMenu>()) != nullptr; }));
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        const std::string shown = texts.join('|').toStdString();
+        EXPECT_GE(texts.size(), 3) << shown;
+        EXPECT_FALSE(menu->actions().contains(site.page()->action(QWebEnginePage::ViewSource)))
+            << shown;
+        EXPECT_FALSE(texts.join('|').contains("Inspect", Qt::CaseInsensitive)) << shown;
+        // No entry left in the engine's English.
+        EXPECT_FALSE(texts.join('|').contains(QRegularExpression("[A-Za-z]"))) << shown;
+        EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
+        menu->close();
+        ASSERT_TRUE(waitUntil([&] { return visibleTopLevel<QMenu>() == nullptr; }));
+    }
+    // The page's own menu still reloads.
     const QVariantList at = site.evaluate("[innerWidth / 2, innerHeight - 20]").toList();
-    ASSERT_EQ(at.size(), 2);
-    const QPoint point(at[0].toInt(), at[1].toInt());
-    QTest::mouseClick(renderWidget(), Qt::RightButton, Qt::NoModifier, point);
+    QTest::mouseClick(renderWidget(), Qt::RightButton, Qt::NoModifier,
+                      QPoint(at[0].toInt(), at[1].toInt()));
     QMenu* menu = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (menu = visibleTopLevel<QMenu>()) != nullptr; }));
-    QStringList texts;
-    for (QAction* a : menu->actions())
-        texts << a->text();
-    EXPECT_FALSE(menu->actions().contains(site.page()->action(QWebEnginePage::ViewSource)))
-        << texts.join('|').toStdString();
-    EXPECT_FALSE(texts.join('|').contains("Inspect", Qt::CaseInsensitive))
-        << texts.join('|').toStdString();
-    EXPECT_TRUE(menu->actions().contains(site.page()->action(QWebEnginePage::Reload)))
-        << texts.join('|').toStdString();
+    EXPECT_TRUE(menu->actions().contains(site.page()->action(QWebEnginePage::Reload)));
     menu->close();
 }
 

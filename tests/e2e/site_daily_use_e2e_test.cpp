@@ -62,14 +62,12 @@ protected:
 
 TEST_F(DailyUse, ASiteThatAsksForAPasswordIsAskedOnceAndWhatIsTypedSignsIn) {
     const QByteArray expected = "Basic " + QByteArray("alice:pa55 word!").toBase64();
-    int refusals = 0;
-    m_server.answer("/account", [&](const ReceivedRequest& request) {
+    m_server.answer("/account", [expected](const ReceivedRequest& request) {
         ServerReply reply;
         if (request.header("authorization") == expected) {
             reply.body = "<!doctype html><title>Account</title><p>welcome, alice</p>"
                          "<script>fetch('/shown');</script>";
         } else {
-            ++refusals;
             reply.status = 401;
             reply.reason = "Unauthorized";
             reply.headers = {{"WWW-Authenticate", R"(Basic realm="Shop accounts")"}};
@@ -77,13 +75,20 @@ TEST_F(DailyUse, ASiteThatAsksForAPasswordIsAskedOnceAndWhatIsTypedSignsIn) {
         }
         return reply;
     });
+    // The requests for the page without the right credentials, each answered with a 401.
+    const auto refusals = [&] {
+        int count = 0;
+        for (const ReceivedRequest& request : m_server.received())
+            count += request.path == "/account" && request.header("authorization") != expected;
+        return count;
+    };
     ASSERT_NO_FATAL_FAILURE(startShop("/account"));
 
     const QString dialog = waitForWindow(signInTitle, windowTimeoutMs);
     ASSERT_FALSE(dialog.isEmpty()) << "no sign-in dialog came up; " << diagnosis();
     EXPECT_EQ(siteWindows(), ownerOf(dialog).toStdString())
         << "the dialog does not belong to the site's window";
-    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(refusals(), 1);
 
     // As a user would: the user name field has the focus, Tab to the password, Enter signs in.
     xdotool({"windowfocus", "--sync", dialog});
@@ -106,7 +111,7 @@ TEST_F(DailyUse, ASiteThatAsksForAPasswordIsAskedOnceAndWhatIsTypedSignsIn) {
         << diagnosis();
     EXPECT_FALSE(askedAgain) << "a second sign-in dialog came up";
     EXPECT_TRUE(windowsTitled(signInTitle).isEmpty());
-    EXPECT_EQ(refusals, 1) << diagnosis();
+    EXPECT_EQ(refusals(), 1) << diagnosis();
     EXPECT_FALSE(m_server.requests().contains("GET /refused")) << diagnosis();
     int signedIn = 0;
     for (const ReceivedRequest& request : m_server.received())
@@ -131,19 +136,19 @@ TEST_F(DailyUse, ASignInPopUpReportsBackToTheSiteAndClosesItself) {
     ASSERT_NO_FATAL_FAILURE(startShop("/"));
     ASSERT_TRUE(requested("GET /")) << diagnosis();
 
-    // Clicked until the pop-up shows: the page may still be drawing its first frame. The window is
-    // centred on the screen, so the screen's centre is on the button.
-    QString popup;
-    const bool opened = QTest::qWaitFor(
+    // Clicked until the pop-up asks for its page: the site's page may still be drawing its first
+    // frame. The window is centred on the screen, so the screen's centre is on the button.
+    const bool clicked = QTest::qWaitFor(
         [&] {
             xdotool({"mousemove", "720", "450"});
             xdotool({"click", "1"});
-            popup = waitForWindow("Sign in to Shop", 1500);
-            return !popup.isEmpty();
+            return requested("GET /signin", 1500);
         },
         windowTimeoutMs);
     xdotool({"mousemove", "0", "0"});
-    ASSERT_TRUE(opened) << "no pop-up window came up; " << diagnosis();
+    ASSERT_TRUE(clicked) << diagnosis();
+    ASSERT_FALSE(waitForWindow("Sign in to Shop", windowTimeoutMs).isEmpty())
+        << "no pop-up window came up; " << diagnosis();
     EXPECT_TRUE(requested("GET /received?value=token%2042")) << diagnosis();
 
     m_server.answer("/may-close", "yes");

@@ -42,9 +42,9 @@ bool requestClose(const QString& windowId) {
     return true;
 }
 
-// Disabled: started from this test, the program still stays in the page's dialog after the close
-// request, while the same program started by hand on the same kind of display ends at once on the
-// same request; what differs between the two starts is not found yet.
+// Disabled: in some runs (two to six in ten here) the first close request, sent to the window as
+// it is then, does not end the program: it stays in the page dialog's loop with the window shown,
+// and a second close request ends it. Why the first is lost is not found yet.
 TEST(SiteDialogs, DISABLED_ClosingTheWindowEndsTheProgramWhileThePageLoopsOnAlert) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run";
     QTemporaryDir root;
@@ -58,14 +58,17 @@ TEST(SiteDialogs, DISABLED_ClosingTheWindowEndsTheProgramWhileThePageLoopsOnAler
     config.close();
 
     auto program = startProgram(exe, root.filePath("home"), root.path());
-    const QString window = waitForWindow("Nag", 30000);
-    ASSERT_FALSE(window.isEmpty()) << program->standardError().toStdString();
+    ASSERT_FALSE(waitForWindow("Nag", 30000).isEmpty()) << program->standardError().toStdString();
     // The page's dialog is titled with the page's host.
     const QString dialog = waitForWindowMatching("127\\.0\\.0\\.1", 30000);
     ASSERT_FALSE(dialog.isEmpty()) << "no dialog of the page came up";
-    ASSERT_NE(dialog, window);
 
-    ASSERT_TRUE(requestClose(window));
+    // The window as it is now, not as it first showed: once the web view is in, the window
+    // system's window is made anew under another id, and a request sent to the first one is lost.
+    const QStringList windows = windowsTitled("Nag");
+    ASSERT_EQ(windows.size(), 1);
+    ASSERT_NE(dialog, windows.front());
+    ASSERT_TRUE(requestClose(windows.front()));
     EXPECT_TRUE(program->process->waitForFinished(20000))
         << "the close request was ignored: " << program->standardError().toStdString();
     EXPECT_EQ(program->process->exitStatus(), QProcess::NormalExit);

@@ -48,20 +48,40 @@ QString copyProgramFolder(const QString& folder, const QString& executableName) 
     return exe;
 }
 
+QByteArray ReceivedRequest::header(const QByteArray& name) const {
+    const QByteArray wanted = name.toLower();
+    for (const auto& [field, value] : headers)
+        if (field == wanted)
+            return value;
+    return {};
+}
+
 RecordingHttpServer::RecordingHttpServer() {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                const QByteArray head = socket->readAll();
-                const QList<QByteArray> words = head.split('\n').value(0).split(' ');
-                const QString path = QString::fromLatin1(words.value(1));
+            // The request's head may come in pieces: it is answered once its blank line is in.
+            auto head = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, head] {
+                if (head->contains("\r\n\r\n"))
+                    return; // answered already; a body is not read
+                head->append(socket->readAll());
+                const qsizetype end = head->indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                const QList<QByteArray> lines = head->left(end).split('\n');
+                const QList<QByteArray> words = lines.value(0).trimmed().split(' ');
+                ReceivedRequest request;
+                request.method = words.value(0);
+                request.path = QString::fromLatin1(words.value(1));
+                for (qsizetype i = 1; i < lines.size(); ++i) {
+                    const qsizetype colon = lines[i].indexOf(':');
+                    if (colon > 0)
+                        request.headers.append({lines[i].left(colon).trimmed().toLower(),
+                                                lines[i].mid(colon + 1).trimmed()});
+                }
                 if (words.size() >= 2)
-                    m_requests << QString::fromLatin1(words[0]) + " " + path;
-                const QByteArray body = m_answers.value(path, m_page);
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                              "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: " +
-                              QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                socket->disconnectFromHost();
+                    m_received << request;
+                reply(socket, request);
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
@@ -70,12 +90,36 @@ RecordingHttpServer::RecordingHttpServer() {
         throw std::runtime_error("cannot listen on 127.0.0.1");
 }
 
+void RecordingHttpServer::reply(QTcpSocket* socket, const ReceivedRequest& request) {
+    ServerReply answer;
+    if (const auto handler = m_answers.find(request.path); handler != m_answers.end())
+        answer = (*handler)(request);
+    else
+        answer.body = m_page;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " " + answer.reason +
+                      "\r\nContent-Type: text/html; charset=utf-8\r\n"
+                      "Cache-Control: no-store\r\nConnection: close\r\n";
+    for (const auto& [field, value] : answer.headers)
+        head += field + ": " + value + "\r\n";
+    socket->write(head + "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n" +
+                  answer.body);
+    socket->disconnectFromHost();
+}
+
 void RecordingHttpServer::answerWith(const QByteArray& page) {
     m_page = page;
 }
 
 void RecordingHttpServer::answer(const QString& path, const QByteArray& body) {
-    m_answers.insert(path, body);
+    answer(path, [body](const ReceivedRequest&) {
+        ServerReply reply;
+        reply.body = body;
+        return reply;
+    });
+}
+
+void RecordingHttpServer::answer(const QString& path, Handler handler) {
+    m_answers.insert(path, std::move(handler));
 }
 
 quint16 RecordingHttpServer::port() const {
@@ -87,7 +131,14 @@ QString RecordingHttpServer::url(const QString& path) const {
 }
 
 QStringList RecordingHttpServer::requests() const {
-    return m_requests;
+    QStringList lines;
+    for (const ReceivedRequest& request : m_received)
+        lines << QString::fromLatin1(request.method) + " " + request.path;
+    return lines;
+}
+
+QList<ReceivedRequest> RecordingHttpServer::received() const {
+    return m_received;
 }
 
 QByteArray RunningProgram::standardError() const {

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -16,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+class QTcpSocket;
 
 // Whole files for the tests' own fixtures: writeFile fails the test when it cannot write;
 // readFile gives nothing for a file that is not there (yet).
@@ -30,21 +35,45 @@ quint16 freePort();
 // into `folder`, created when missing. Returns the executable's path.
 QString copyProgramFolder(const QString& folder, const QString& executableName);
 
+// A request as the server received it: its first line's method and path (with the query) and
+// its header fields.
+struct ReceivedRequest {
+    QByteArray method;
+    QString path;
+    QList<QPair<QByteArray, QByteArray>> headers;    // names in lower case, in order
+    QByteArray header(const QByteArray& name) const; // the first field of that name, or empty
+};
+
+// What the server answers: a status with its reason, extra header fields and the page.
+struct ServerReply {
+    int status = 200;
+    QByteArray reason = "OK";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+};
+
 // A tiny HTTP/1.1 server on 127.0.0.1 that answers every request with a small page (or the page
-// it is given, or the body set for its path), and records the request paths it saw.
+// it is given, or the body set for its path, or what the handler for its path makes of the
+// request), and records the requests it saw.
 class RecordingHttpServer final : public QObject {
 public:
+    using Handler = std::function<ServerReply(const ReceivedRequest&)>;
+
     RecordingHttpServer();
     void answerWith(const QByteArray& page); // the page every later request is answered with
     void answer(const QString& path, const QByteArray& body); // from now on, for that path
+    void answer(const QString& path, Handler handler);        // the same, made per request
     quint16 port() const;
-    QString url(const QString& path) const; // http://127.0.0.1:<port><path>
-    QStringList requests() const;           // "GET /path", in order
+    QString url(const QString& path) const;  // http://127.0.0.1:<port><path>
+    QStringList requests() const;            // "GET /path", in order
+    QList<ReceivedRequest> received() const; // the same requests with their header fields
 
 private:
-    QHash<QString, QByteArray> m_answers;
+    void reply(QTcpSocket* socket, const ReceivedRequest& request);
+
+    QHash<QString, Handler> m_answers;
     QTcpServer m_server;
-    QStringList m_requests;
+    QList<ReceivedRequest> m_received;
     QByteArray m_page = "<!doctype html><title>Declared title</title><p>ok</p>";
 };
 

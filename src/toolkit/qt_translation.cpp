@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QCoroFuture>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QThread>
@@ -29,6 +28,4 @@ QCoro::Task<> installQtTranslation() {
         co_return;
     translator->setParent(QCoreApplication::instance());
     QCoreApplication::installTranslator(translator);
-    // Qt's dialogs then read right to left as well; the translation itself does not say so.
-    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
 }

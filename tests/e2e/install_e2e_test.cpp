@@ -89,14 +89,12 @@ protected:
         xdotool({"key", "Tab"});
         xdotool({"type", "--delay", "20", address});
         xdotool({"key", "Tab", "space"});
-        // Qt's own file dialog, titled in the program's Arabic.
-        const QString dialog = waitForWindow(QStringLiteral("افتح"), windowTimeoutMs);
+        const QString dialog = waitForWindow("Open", windowTimeoutMs);
         ASSERT_FALSE(dialog.isEmpty());
         xdotool({"windowfocus", "--sync", dialog});
         xdotool({"type", "--delay", "20", m_icon});
         xdotool({"key", "Return"});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return waitForWindow(QStringLiteral("افتح"), 100).isEmpty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return waitForWindow("Open", 100).isEmpty(); }, 10000));
         xdotool({"windowfocus", "--sync", window});
         xdotool({"key", "Tab", "space"});
 

@@ -4,7 +4,6 @@
 #include "toolkit/async.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -23,7 +22,6 @@ TEST(QtTranslation, ATextFieldsOwnMenuIsInArabicOnceTheTranslationIsInPlace) {
         }(done),
         "translation");
     ASSERT_TRUE(waitUntil([&] { return done; }));
-    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
 
     QLineEdit field(QStringLiteral("نص"));
     const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());

@@ -11,8 +11,6 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev xvfb xauth imagemagick python3 hyperfine
   # notification tests start a private session bus of their own (dbus-daemon)
   dbus
-  # Qt's own texts (a text field's menu, the print dialog) in Arabic
-  qt6-translations-l10n
   # fonts: icon glyphs, Arabic text, emoji in the log
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
   # the file-manager stand-in opens folders with xdg-open

@@ -15,7 +15,6 @@
 #include "toolkit/icon_font.h"
 #include "toolkit/profile_place.h"
 #include "toolkit/qt_reports.h"
-#include "toolkit/qt_translation.h"
 #include "toolkit/qt_window_manager.h"
 #include "toolkit/quit_on_close.h"
 #include "toolkit/quit_on_signals.h"
@@ -197,7 +196,6 @@ QCoro::Task<> startUp(StartUp s) {
 
     s.shell = std::make_unique<ApplicationShell>(s.window, std::move(home), theme);
     s.shell->run();
-    startDetached(installQtTranslation(), "Qt's own texts in Arabic");
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "site/page_printer.h"
 
+#include "site/pdf_pages.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QShortcut>
@@ -27,7 +28,7 @@ bool sameLayout(const QPageLayout& a, const QPageLayout& b) {
 
 // Paints the document's pages (those the printer's page ranges name, or all) on the printer, each
 // page image filling the paper as the PDF page filled it.
-bool paintPages(QPdfDocument& document, QPrinter& printer) {
+bool paintPages(PdfPages& document, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -51,10 +52,11 @@ bool paintPages(QPdfDocument& document, QPrinter& printer) {
 
 } // namespace
 
-PagePrinter::PagePrinter(QWebEnginePage* page, QWidget* area)
+PagePrinter::PagePrinter(QWebEnginePage* page, QWidget* area, QString printModuleFile)
     : QObject(page)
     , m_page(page)
-    , m_area(area) {
+    , m_area(area)
+    , m_pdf(std::move(printModuleFile)) {
     connect(page, &QWebEnginePage::printRequested, this, &PagePrinter::print);
     auto* shortcut = new QShortcut(QKeySequence::Print, area);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -99,16 +101,13 @@ void PagePrinter::print() {
             self->m_preparing = false;
             if (pdf.isEmpty())
                 return;
-            // The page's PDF goes to a private temporary file only as long as the document is
-            // open: QPdfDocument reads a file at once, a device only as it arrives.
+            // The page's PDF goes to a private temporary folder, kept only as long as the
+            // document is open.
             self->m_document.reset();
             self->m_folder = std::make_unique<QTemporaryDir>();
-            QFile file(self->m_folder->filePath(QStringLiteral("page.pdf")));
-            if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
-                return;
-            file.close();
-            auto document = std::make_shared<QPdfDocument>();
-            if (document->load(file.fileName()) != QPdfDocument::Error::None)
+            std::shared_ptr<PdfPages> document =
+                self->readDocument(self->m_folder->filePath(QStringLiteral("page.pdf")), pdf);
+            if (!document)
                 return;
             self->m_document = document;
             self->m_documentLayout = layout;
@@ -148,18 +147,23 @@ bool PagePrinter::makeDocument(const QPageLayout& layout) {
         wait->loop.exec();
     if (wait->pdf.isEmpty() || !m_folder)
         return false;
-    const QString name =
-        m_folder->filePath(QStringLiteral("page-%1.pdf").arg(qHash(layout.fullRectPoints())));
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(wait->pdf) != wait->pdf.size())
-        return false;
-    file.close();
-    auto document = std::make_shared<QPdfDocument>();
-    if (document->load(name) != QPdfDocument::Error::None)
+    std::shared_ptr<PdfPages> document = readDocument(
+        m_folder->filePath(QStringLiteral("page-%1.pdf").arg(qHash(layout.fullRectPoints()))),
+        wait->pdf);
+    if (!document)
         return false;
     m_document = document;
     m_documentLayout = layout;
     return true;
+}
+
+// The PDF written to the file `name` and read back as pages; nothing when either fails.
+std::shared_ptr<PdfPages> PagePrinter::readDocument(const QString& name, const QByteArray& pdf) {
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return nullptr;
+    file.close();
+    return m_pdf.open(name);
 }
 
 void PagePrinter::paint(QPrinter* printer) {
@@ -175,7 +179,7 @@ void PagePrinter::paint(QPrinter* printer) {
         paintPages(*m_document, *printer);
         return;
     }
-    std::shared_ptr<QPdfDocument> document = m_document;
+    std::shared_ptr<PdfPages> document = m_document;
     m_printing = QtConcurrent::run([document, printer] { return paintPages(*document, *printer); });
     auto* watcher = new QFutureWatcher<bool>(this);
     connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "site/pdf_pages_module.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QPageLayout>
@@ -7,7 +9,7 @@
 
 #include <memory>
 
-class QPdfDocument;
+class PdfPages;
 class QPrintPreviewDialog;
 class QPrinter;
 class QTemporaryDir;
@@ -19,12 +21,13 @@ class QWidget;
 // is first printed to a PDF document of the printer's page layout (again whenever the layout is
 // changed in the dialog), and preview and printer are painted from that document's pages. The
 // printer's own pages are painted on a worker thread, so the window stays responsive however long
-// the page is.
+// the page is. The PDF documents are read through the print module, loaded at the first print.
 class PagePrinter final : public QObject {
     Q_OBJECT
 public:
     // Lives as the page's child; binds Ctrl+P inside `area`, whose window parents the dialog.
-    PagePrinter(QWebEnginePage* page, QWidget* area);
+    // `printModuleFile` is the print module's file (PdfPagesModule::fileFor).
+    PagePrinter(QWebEnginePage* page, QWidget* area, QString printModuleFile);
     ~PagePrinter() override;
 
     // Opens the print dialog for the page as it is now (once the PDF of it has been made).
@@ -43,14 +46,16 @@ signals:
 
 private:
     bool makeDocument(const QPageLayout& layout);
+    std::shared_ptr<PdfPages> readDocument(const QString& name, const QByteArray& pdf);
     void openDialog();
     void paint(QPrinter* printer);
 
     QWebEnginePage* m_page;
     QPointer<QWidget> m_area;
+    PdfPagesModule m_pdf;
     std::unique_ptr<QPrinter> m_printer; // kept between dialogs, so the user's choices stay
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::shared_ptr<QPdfDocument> m_document;
+    std::shared_ptr<PdfPages> m_document;
     QPageLayout m_documentLayout;
     QPointer<QPrintPreviewDialog> m_dialog;
     QFuture<bool> m_printing;

@@ -12,6 +12,7 @@
 #include "site/notification_presenter.h"
 #include "site/page_action_names.h"
 #include "site/page_printer.h"
+#include "site/pdf_pages_module.h"
 #include "site/permission_memory.h"
 #include "site/permission_prompt.h"
 #include "site/popup_opener.h"
@@ -86,7 +87,7 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     new NotificationPresenter(m_profile, notifier, this, m_page);
     new AuthenticationPrompt(m_page, m_view);
     bridge->setPopupOpener(new PopupOpener(m_profile, this, SiteHandlers(services, QUrl(url))));
-    new PagePrinter(m_page, this);
+    new PagePrinter(m_page, this, PdfPagesModule::fileFor(services.executablePath()));
     FindBar::install(m_view, this);
     connect(m_page, &QWebEnginePage::fullScreenRequested, this,
             &SiteWebView::onFullScreenRequested);

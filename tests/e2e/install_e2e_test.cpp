@@ -122,6 +122,10 @@ TEST_F(Install, FromTheBuilderToTheInstalledSiteApp) {
     EXPECT_EQ(readFile(m_folder + "/app.ico"), readFile(m_icon));
     EXPECT_EQ(readFile(m_folder + "/Shop.exe"), readFile(m_builderExe));
     EXPECT_TRUE(QFile::exists(m_folder + "/data/assets/offline.html"));
+    // The modules as well: the site page, and the print module a site app loads at its first print.
+    const QStringList modules = treeOf(m_root.filePath("program/data/lib"));
+    EXPECT_EQ(modules.size(), 2) << modules.join(' ').toStdString();
+    EXPECT_EQ(treeOf(m_folder + "/data/lib"), modules);
     EXPECT_TRUE(QFile::exists(m_folder + "/create_shortcut.vbs"));
     const QByteArray launcher = readFile(m_launcher);
     EXPECT_TRUE(launcher.contains("\nExec=\"" + m_folder.toUtf8() + "/Shop.exe\"\n"))

@@ -4,6 +4,8 @@
 #include "site/browser_identity.h"
 #include "site/find_bar.h"
 #include "site/page_printer.h"
+#include "site/pdf_pages.h"
+#include "site/pdf_pages_module.h"
 #include "site/popup_window.h"
 #include "site/script_dialogs.h"
 #include "site/site_page.h"
@@ -20,7 +22,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPainter>
 #include <QPdfDocument>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -398,6 +403,50 @@ TEST_F(PageTools, WindowPrintOpensThePrintDialogAndPrintingToAPdfFileWorks) {
     ASSERT_EQ(printed.pageCount(), 1);
     const QImage page = printed.render(0, (printed.pagePointSize(0) / 2).toSize());
     EXPECT_GT(redPixels(page), page.width() * page.height() / 100); // the red block is there
+}
+
+// The print module is loaded only when a document is opened, from the program folder; the pages
+// come out as the PDF file has them.
+TEST(PrintModule, OpensAPdfFilesPagesAndNothingElse) {
+    QTemporaryDir folder;
+    const QString pdfPath = folder.filePath("two.pdf");
+    {
+        QPdfWriter writer(pdfPath);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.fillRect(QRect(QPoint(0, 0),
+                               writer.pageLayout().paintRectPixels(writer.resolution()).size() / 2),
+                         Qt::red);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        writer.newPage();
+        painter.drawText(100, 100, "second");
+    }
+    const QString notPdf = folder.filePath("page.html");
+    QFile html(notPdf);
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<html>not a PDF</html>");
+    html.close();
+
+    PdfPagesModule module(PdfPagesModule::fileFor(TESSARINE_APP_DIR "/Tessarine.exe"));
+    std::shared_ptr<PdfPages> pages = module.open(pdfPath);
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->pageCount(), 2);
+    EXPECT_NEAR(pages->pagePointSize(0).width(), 595, 1);
+    EXPECT_NEAR(pages->pagePointSize(0).height(), 842, 1);
+    EXPECT_NEAR(pages->pagePointSize(1).width(), 420, 1);
+    const QImage first = pages->render(0, QSize(298, 421));
+    EXPECT_EQ(first.size(), QSize(298, 421));
+    EXPECT_GT(redPixels(first), first.width() * first.height() / 8);
+    EXPECT_EQ(redPixels(pages->render(1, QSize(210, 298))), 0);
+
+    EXPECT_EQ(module.open(notPdf), nullptr);
+    EXPECT_EQ(module.open(folder.filePath("missing.pdf")), nullptr);
+    EXPECT_NE(module.open(pdfPath), nullptr); // a failed file does not spoil the module
+
+    // A program folder without the module: no pages, however often asked, and no crash.
+    PdfPagesModule absent(PdfPagesModule::fileFor(folder.filePath("Shop.exe").toStdString()));
+    EXPECT_EQ(absent.open(pdfPath), nullptr);
+    EXPECT_EQ(absent.open(pdfPath), nullptr);
 }
 
 // --- script dialogs ------------------------------------------------------------------------------

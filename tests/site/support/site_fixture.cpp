@@ -41,6 +41,10 @@ SiteFixture::SiteFixture(bool withOfflinePage) {
     if (withOfflinePage && !QFile::copy(QStringLiteral(TESSARINE_SOURCE_DIR "/assets/offline.html"),
                                         program + QStringLiteral("/data/assets/offline.html")))
         throw std::runtime_error("cannot copy the offline page into the test program folder");
+    // The built modules (the print module among them) as the program folder's own.
+    if (!QFile::link(QStringLiteral(TESSARINE_APP_DIR "/data/lib"),
+                     program + QStringLiteral("/data/lib")))
+        throw std::runtime_error("cannot link the modules into the test program folder");
 }
 
 SiteFixture::~SiteFixture() {

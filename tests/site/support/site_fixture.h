@@ -13,8 +13,9 @@
 class QWebEnginePage;
 
 // A site page as start-up makes it, in a program folder of its own ("<temp>/Shop.exe" beside
-// data/assets/offline.html), with HOME and the XDG folders in a temporary folder, a title setter
-// and a launcher that only remember what they were given. The page's root is shown as the window.
+// data/assets/offline.html and the built modules in data/lib/), with HOME and the XDG folders in a
+// temporary folder, a title setter and a launcher that only remember what they were given. The
+// page's root is shown as the window.
 class SiteFixture final {
 public:
     explicit SiteFixture(bool withOfflinePage = true);

@@ -6,12 +6,14 @@
 #include "app/paths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -41,26 +43,19 @@ std::string writeFailure(const std::string& path, const std::error_code& error, 
     return reason(error);
 }
 
-// A name for a temporary file in the target's folder that nothing there uses. It is short and
-// independent of the target's name, so it fits wherever the target's name fits.
+// A name for a temporary file in the target's folder. It is short and independent of the
+// target's name, so it fits wherever the target's name fits; the copy creates it exclusively and
+// takes another name when one is taken, so no look at the folder goes before it.
 std::string temporaryBeside(const std::string& target) {
     static constexpr char digits[] = "0123456789abcdef";
     // Seeded once per thread from the system's random source: a name per copied file must not
     // cost a read of the system's source each.
     thread_local std::mt19937_64 random{std::random_device{}()};
-    const std::string folder = paths::native::directoryPart(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint64_t bits = random();
-        std::string name = ".tessarine-";
-        for (int i = 0; i < 16; ++i, bits >>= 4)
-            name += digits[bits % 16];
-        const std::string candidate = paths::native::join(folder, name + ".part");
-        // A name that is free answers "not found", which also sets the error.
-        std::error_code error;
-        if (fs::symlink_status(toFsPath(candidate), error).type() == fs::file_type::not_found)
-            return candidate;
-    }
-    return paths::native::join(folder, ".tessarine-copy.part");
+    std::uint64_t bits = random();
+    std::string name = ".tessarine-";
+    for (int i = 0; i < 16; ++i, bits >>= 4)
+        name += digits[bits % 16];
+    return paths::native::join(paths::native::directoryPart(target), name + ".part");
 }
 
 fs::path canonicalFolder(const std::string& path) {
@@ -71,14 +66,16 @@ fs::path canonicalFolder(const std::string& path) {
     return canonical;
 }
 
-// `foldersOnTheWay` holds the resolved sources and targets of the copies above this one.
-void copyTreeBelow(const std::string& source, const std::string& target,
-                   std::vector<fs::path>& foldersOnTheWay) {
+// Makes the folders of the tree under target and adds the file copies to `copies`, in listing
+// order. `foldersOnTheWay` holds the resolved sources and targets of the folders above this one;
+// `resolvedSource` is the source resolved.
+void planTreeBelow(const std::string& source, fs::path resolvedSource, const std::string& target,
+                   std::vector<fs::path>& foldersOnTheWay, std::vector<FileCopy>& copies) {
     if (!isFolder(target))
         createFolder(target);
 
     const std::size_t depth = foldersOnTheWay.size();
-    foldersOnTheWay.push_back(canonicalFolder(source));
+    foldersOnTheWay.push_back(std::move(resolvedSource));
     foldersOnTheWay.push_back(canonicalFolder(target));
     struct Unwind {
         std::vector<fs::path>& folders;
@@ -90,15 +87,56 @@ void copyTreeBelow(const std::string& source, const std::string& target,
         const std::string entryTarget =
             paths::native::join(target, paths::native::baseName(entry.path));
         if (entry.kind == EntryKind::Folder) {
-            const fs::path canonical = canonicalFolder(entry.path);
+            fs::path canonical = canonicalFolder(entry.path);
             if (std::find(foldersOnTheWay.begin(), foldersOnTheWay.end(), canonical) !=
                 foldersOnTheWay.end())
                 continue;
-            copyTreeBelow(entry.path, entryTarget, foldersOnTheWay);
+            planTreeBelow(entry.path, std::move(canonical), entryTarget, foldersOnTheWay, copies);
         } else if (entry.kind == EntryKind::File) {
-            copyFile(entry.path, entryTarget);
+            copies.push_back({entry.path, entryTarget});
         }
     }
+}
+
+// Runs the copies with up to `copiesAtOnce` of them under way at a time: this thread and helpers
+// take them in order. Once one fails no further one is started; those under way end, and the
+// failure of the earliest failed copy is thrown. So every copy before it in the order has been
+// made, as if they had run one after the other, and only copies already under way beside it may
+// have been made after it.
+void copyFiles(const std::vector<FileCopy>& copies, unsigned copiesAtOnce) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    // One slot per copy, written only by the thread that made that copy.
+    std::vector<std::exception_ptr> failures(copies.size());
+    const auto work = [&] {
+        while (!failed.load()) {
+            const std::size_t index = next.fetch_add(1);
+            if (index >= copies.size())
+                return;
+            try {
+                copyFile(copies[index].source, copies[index].target);
+            } catch (...) {
+                failures[index] = std::current_exception();
+                failed.store(true);
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const std::size_t wanted =
+            std::min<std::size_t>(copiesAtOnce > 0 ? copiesAtOnce - 1 : 0, copies.size() / 2);
+        for (std::size_t i = 0; i < wanted; ++i) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // no thread to be had: the copies run on fewer
+            }
+        }
+        work();
+    } // the helpers are joined here
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -129,12 +167,25 @@ void copyFile(const std::string& source, const std::string& target) {
     const auto systemFailure = [&](int code) {
         return failed(reason(std::error_code(code ? code : EIO, std::generic_category())));
     };
+    // No look at the target comes first: a folder in its place makes the rename below fail, and
+    // the failure's words are then checked for it (writeFailure).
+    //
+    // The library's copy is the fast one (the kernel copies the bytes), but for a copy cut short
+    // (a full disk) it says only "Input/output error"; the plain copy below then runs into the
+    // same failure and reports the system's own reason. Without overwriting, the library creates
+    // the temporary file only where no file is: a name already taken in the folder gets the
+    // answer "exists" and another name is tried, and the file found there is left alone.
     std::error_code error;
-    // Renaming a file over a folder fails with words that name no folder.
-    if (fs::is_directory(toFsPath(target), error))
-        throw failed("a folder stands in its place");
-
-    const std::string temporary = temporaryBeside(target);
+    std::string temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = temporaryBeside(target);
+        error.clear();
+        fs::copy_file(toFsPath(source), toFsPath(temporary), fs::copy_options::none, error);
+        if (error != std::errc::file_exists)
+            break;
+        if (attempt == 99)
+            throw failed("no free name for a temporary file beside it");
+    }
     struct RemoveUnlessKept {
         fs::path file;
         bool kept = false;
@@ -145,11 +196,6 @@ void copyFile(const std::string& source, const std::string& target) {
         }
     } partial{toFsPath(temporary)};
 
-    // The library's copy is the fast one (the kernel copies the bytes), but for a copy cut short
-    // (a full disk) it says only "Input/output error"; the plain copy below then runs into the
-    // same failure and reports the system's own reason.
-    fs::copy_file(toFsPath(source), toFsPath(temporary), fs::copy_options::overwrite_existing,
-                  error);
     if (error) {
         error.clear();
         errno = 0;
@@ -201,11 +247,13 @@ std::vector<Entry> listFolder(const std::string& folder) {
     for (; it != fs::directory_iterator(); it.increment(error)) {
         if (error)
             throw failed(error);
-        std::error_code statusError;
-        const fs::file_status status = it->status(statusError);
-        const EntryKind kind = fs::is_directory(status)      ? EntryKind::Folder
-                               : fs::is_regular_file(status) ? EntryKind::File
-                                                             : EntryKind::Other;
+        // The entry's own tests take the kind the listing already delivered; only a link (or a
+        // file system that delivers no kinds) costs a look at what it points to. A link that
+        // points nowhere is neither.
+        std::error_code kindError;
+        const EntryKind kind = it->is_directory(kindError)      ? EntryKind::Folder
+                               : it->is_regular_file(kindError) ? EntryKind::File
+                                                                : EntryKind::Other;
         entries.push_back({fromFsPath(it->path()), kind});
     }
     if (error)
@@ -213,9 +261,22 @@ std::vector<Entry> listFolder(const std::string& folder) {
     return entries;
 }
 
-void copyTree(const std::string& source, const std::string& target) {
-    std::vector<fs::path> foldersOnTheWay;
-    copyTreeBelow(source, target, foldersOnTheWay);
+void copyTree(const std::string& source, const std::string& target, unsigned copiesAtOnce) {
+    // The folders are made and the files listed first, then the files are copied. When the
+    // walk fails part way, the files it listed before the failure are still copied, as a walk
+    // that copied each file on its way would have done, and then the walk's failure is thrown
+    // (unless one of those copies failed, which comes first).
+    std::vector<FileCopy> copies;
+    std::exception_ptr walkFailure;
+    try {
+        std::vector<fs::path> foldersOnTheWay;
+        planTreeBelow(source, canonicalFolder(source), target, foldersOnTheWay, copies);
+    } catch (...) {
+        walkFailure = std::current_exception();
+    }
+    copyFiles(copies, copiesAtOnce);
+    if (walkFailure)
+        std::rethrow_exception(walkFailure);
 }
 
 std::vector<FileCopy> runtimeFileCopies(const std::string& programFolder,

@@ -16,10 +16,12 @@
 
 #include <QCoroFuture>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -199,7 +201,10 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
 }
 
 void Installer::_copyDir(const std::string& source, const std::string& target) {
-    install_files::copyTree(source, target);
+    // One copy per core at a time, and no more than four, so that a machine of many cores does
+    // not queue more copies on one disk than help.
+    const unsigned cores = std::thread::hardware_concurrency();
+    install_files::copyTree(source, target, std::clamp(cores, 1U, 4U));
 }
 
 void Installer::_updateLog(const QString& message) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -41,21 +43,98 @@ std::string failureOf(const std::function<void()>& operation) {
 }
 
 TEST(InstallFiles, CopyTreeCopiesFilesAndEmptyFoldersAndReplacesEarlierCopies) {
+    // One copy at a time and several at once give the same tree.
+    for (const unsigned copiesAtOnce : {1U, 3U}) {
+        TempFolder temp;
+        const fs::path source = temp.path() / "data";
+        writeBytes(source / "assets" / "offline.html", "<p>offline</p>");
+        writeBytes(source / "notes.txt", "any ending");
+        for (int i = 0; i < 20; ++i)
+            writeBytes(source / "many" / ("file" + std::to_string(i)), std::string(i, 'x'));
+        fs::create_directories(source / "fonts" / "empty");
+        const fs::path target = temp.path() / "install" / "deep" / "data";
+        writeBytes(target / "notes.txt", "an older copy, longer than the new one");
+        writeBytes(target / "kept.txt", "kept");
+
+        install_files::copyTree(fromFsPath(source), fromFsPath(target), copiesAtOnce);
+
+        std::set<std::string> expected{"assets/", "assets/offline.html", "notes.txt",
+                                       "fonts/",  "fonts/empty/",        "kept.txt",
+                                       "many/"};
+        for (int i = 0; i < 20; ++i)
+            expected.insert("many/file" + std::to_string(i));
+        EXPECT_EQ(treeOf(target), expected) << copiesAtOnce;
+        EXPECT_EQ(readBytes(target / "assets" / "offline.html"), "<p>offline</p>");
+        EXPECT_EQ(readBytes(target / "notes.txt"), "any ending");
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(readBytes(target / "many" / ("file" + std::to_string(i))),
+                      std::string(i, 'x'))
+                << copiesAtOnce;
+    }
+}
+
+// With several copies at once, the failure told is still that of the first failed file in the
+// order of the walk, and every file before it is there, as when they are copied one by one.
+TEST(InstallFiles, ATreeCopyThatFailsTellsTheFirstFailureInItsOrder) {
+    for (const unsigned copiesAtOnce : {1U, 3U}) {
+        TempFolder temp;
+        const fs::path source = temp.path() / "data";
+        for (int i = 0; i < 30; ++i)
+            writeBytes(source / ("file" + std::to_string(i)), "bytes " + std::to_string(i));
+        std::vector<std::string> order;
+        for (const install_files::Entry& entry : install_files::listFolder(fromFsPath(source)))
+            order.push_back(paths::native::baseName(entry.path));
+        ASSERT_EQ(order.size(), 30U);
+        // Folders stand where the 10th and the 12th file are to go. The 10th is large, so that
+        // with several copies at once the 12th fails first.
+        writeBytes(source / order[10], std::string(16 << 20, 'x'));
+        const fs::path target = temp.path() / "copy";
+        writeBytes(target / order[10] / "inside", "in the way");
+        writeBytes(target / order[12] / "inside", "in the way");
+
+        const std::string message = failureOf(
+            [&] { install_files::copyTree(fromFsPath(source), fromFsPath(target), copiesAtOnce); });
+
+        EXPECT_EQ(message, "Cannot copy the file \"" + fromFsPath(source / order[10]) + "\" to \"" +
+                               fromFsPath(target / order[10]) + "\": a folder stands in its place.")
+            << copiesAtOnce;
+        for (std::size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(readBytes(target / order[i]), readBytes(source / order[i])) << copiesAtOnce;
+        // No copy, made or failed, leaves its temporary file behind.
+        for (const auto& entry : fs::directory_iterator(target))
+            EXPECT_FALSE(fromFsPath(entry.path().filename()).ends_with(".part")) << entry.path();
+    }
+}
+
+// A walk that fails part way still copies the files it found before the failure, as copying
+// each on the way would have.
+TEST(InstallFiles, ATreeCopyWhoseWalkFailsKeepsTheFilesFoundBefore) {
     TempFolder temp;
     const fs::path source = temp.path() / "data";
-    writeBytes(source / "assets" / "offline.html", "<p>offline</p>");
-    writeBytes(source / "notes.txt", "any ending");
-    fs::create_directories(source / "fonts" / "empty");
-    const fs::path target = temp.path() / "install" / "deep" / "data";
-    writeBytes(target / "notes.txt", "an older copy, longer than the new one");
-    writeBytes(target / "kept.txt", "kept");
+    for (int i = 0; i < 8; ++i)
+        writeBytes(source / ("file" + std::to_string(i)), "bytes " + std::to_string(i));
+    fs::create_directories(source / "sub" / "below");
+    // The files listed before the folder and those after it.
+    std::vector<std::string> before, after;
+    bool folderSeen = false;
+    for (const install_files::Entry& entry : install_files::listFolder(fromFsPath(source))) {
+        if (entry.kind == install_files::EntryKind::Folder)
+            folderSeen = true;
+        else
+            (folderSeen ? after : before).push_back(paths::native::baseName(entry.path));
+    }
+    const fs::path target = temp.path() / "copy";
+    writeBytes(target / "sub", "a file where the folder goes");
 
-    install_files::copyTree(fromFsPath(source), fromFsPath(target));
+    const std::string message =
+        failureOf([&] { install_files::copyTree(fromFsPath(source), fromFsPath(target), 2); });
 
-    EXPECT_EQ(treeOf(target), (std::set<std::string>{"assets/", "assets/offline.html", "notes.txt",
-                                                     "fonts/", "fonts/empty/", "kept.txt"}));
-    EXPECT_EQ(readBytes(target / "assets" / "offline.html"), "<p>offline</p>");
-    EXPECT_EQ(readBytes(target / "notes.txt"), "any ending");
+    EXPECT_EQ(message, "Cannot create the folder \"" + fromFsPath(target / "sub") +
+                           "\": a file stands in its place.");
+    for (const std::string& name : before)
+        EXPECT_EQ(readBytes(target / name), readBytes(source / name)) << name;
+    for (const std::string& name : after)
+        EXPECT_FALSE(fs::exists(target / name)) << name;
 }
 
 TEST(InstallFiles, ListFolderGivesEachDirectEntryWithItsKind) {

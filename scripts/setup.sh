@@ -7,6 +7,8 @@ PACKAGES=(
   # build
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-pdf-dev qcoro-qt6-dev nlohmann-json3-dev
+  # the builder begins the system's font lookup itself, on another core
+  libfontconfig-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev xvfb xauth imagemagick python3 hyperfine
   # notification tests start a private session bus of their own (dbus-daemon)

@@ -8,6 +8,7 @@
 #include "builder/velto_web_view_builder.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
+#include "platform/font_lookup.h"
 #include "site/site_module.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/async.h"
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -205,6 +207,8 @@ int main(int, char**) {
     // starts. Creating that shared context costs a builder start a good part of its time, so a
     // quick look at the configuration decides; start-up proper reads it again in its place.
     const bool siteApp = startsAsSiteApp();
+    // The builder's form measures text in its first frame; the site app draws none at start.
+    const std::jthread fontLookup = siteApp ? std::jthread() : platform::startFontLookup();
     std::string name = ownName();
     std::unique_ptr<SingleInstance> instance;
     if (siteApp) {

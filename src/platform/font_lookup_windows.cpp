@@ -1,0 +1,9 @@
+#include "platform/font_lookup.h"
+
+namespace platform {
+
+std::jthread startFontLookup() {
+    return {};
+}
+
+} // namespace platform

@@ -16,12 +16,10 @@
 
 #include <QCoroFuture>
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -201,10 +199,10 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
 }
 
 void Installer::_copyDir(const std::string& source, const std::string& target) {
-    // One copy per core at a time, and no more than four, so that a machine of many cores does
-    // not queue more copies on one disk than help.
-    const unsigned cores = std::thread::hardware_concurrency();
-    install_files::copyTree(source, target, std::clamp(cores, 1U, 4U));
+    // One copy at a time, on the installer's worker alone: the tree is copied in order and no
+    // other thread or lock is involved. Copying two at once was faster still on a two-core
+    // machine, but one at a time already stays close to a plain recursive copy.
+    install_files::copyTree(source, target);
 }
 
 void Installer::_updateLog(const QString& message) {

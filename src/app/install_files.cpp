@@ -176,6 +176,22 @@ void copyFile(const std::string& source, const std::string& target) {
     // the temporary file only where no file is: a name already taken in the folder gets the
     // answer "exists" and another name is tried, and the file found there is left alone.
     std::error_code error;
+    // Where no file has the target's name yet there is nothing to keep whole: the copy goes
+    // straight to it, and one cut short is removed again and made once more below, through a
+    // temporary file, to learn the system's reason. Only a file already there (an earlier
+    // installation, a running app) is replaced through a temporary file and a rename.
+    if (!fs::exists(fs::symlink_status(toFsPath(target), error)) && !error) {
+        fs::copy_file(toFsPath(source), toFsPath(target), fs::copy_options::none, error);
+        if (!error)
+            return;
+        // A copy cut short leaves its own file, which goes; a file another program put there in
+        // the meantime answers "exists" and is left alone.
+        if (error != std::errc::file_exists) {
+            std::error_code ignored;
+            fs::remove(toFsPath(target), ignored);
+        }
+    }
+    error.clear();
     std::string temporary;
     for (int attempt = 0;; ++attempt) {
         temporary = temporaryBeside(target);

@@ -28,10 +28,11 @@ void createFolder(const std::string& path);
 
 // An exact copy of the source's bytes (and permission bits, so executables stay executable); an
 // existing target is replaced, which is what makes a second installation refresh its files.
-// The bytes go to a temporary file beside the target, which is then renamed over it: a running
-// app that has the old file open or mapped keeps it, and the target is never half-written. A
-// copy that fails (a full disk among other causes) removes its temporary file and leaves the
-// target as it was.
+// An existing target is replaced through a temporary file beside it, which is then renamed over
+// it: a running app that has the old file open or mapped keeps it, and the target is never
+// half-written. A new target is written in place, as there is nothing to keep whole. A copy that
+// fails (a full disk among other causes) removes what it wrote and leaves an existing target as
+// it was.
 void copyFile(const std::string& source, const std::string& target);
 
 // The direct entries of a folder, with their kinds; a link counts as what it points to, and one

@@ -6,14 +6,12 @@
 #include "app/paths.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <system_error>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -98,47 +96,6 @@ void planTreeBelow(const std::string& source, fs::path resolvedSource, const std
     }
 }
 
-// Runs the copies with up to `copiesAtOnce` of them under way at a time: this thread and helpers
-// take them in order. Once one fails no further one is started; those under way end, and the
-// failure of the earliest failed copy is thrown. So every copy before it in the order has been
-// made, as if they had run one after the other, and only copies already under way beside it may
-// have been made after it.
-void copyFiles(const std::vector<FileCopy>& copies, unsigned copiesAtOnce) {
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    // One slot per copy, written only by the thread that made that copy.
-    std::vector<std::exception_ptr> failures(copies.size());
-    const auto work = [&] {
-        while (!failed.load()) {
-            const std::size_t index = next.fetch_add(1);
-            if (index >= copies.size())
-                return;
-            try {
-                copyFile(copies[index].source, copies[index].target);
-            } catch (...) {
-                failures[index] = std::current_exception();
-                failed.store(true);
-            }
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        const std::size_t wanted =
-            std::min<std::size_t>(copiesAtOnce > 0 ? copiesAtOnce - 1 : 0, copies.size() / 2);
-        for (std::size_t i = 0; i < wanted; ++i) {
-            try {
-                helpers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break; // no thread to be had: the copies run on fewer
-            }
-        }
-        work();
-    } // the helpers are joined here
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
-}
-
 } // namespace
 
 bool isFolder(const std::string& path) {
@@ -167,8 +124,8 @@ void copyFile(const std::string& source, const std::string& target) {
     const auto systemFailure = [&](int code) {
         return failed(reason(std::error_code(code ? code : EIO, std::generic_category())));
     };
-    // No look at the target comes first: a folder in its place makes the rename below fail, and
-    // the failure's words are then checked for it (writeFailure).
+    // A folder in the target's place counts as a file already there: the rename below fails on
+    // it, and the failure's words are then checked for it (writeFailure).
     //
     // The library's copy is the fast one (the kernel copies the bytes), but for a copy cut short
     // (a full disk) it says only "Input/output error"; the plain copy below then runs into the
@@ -277,11 +234,11 @@ std::vector<Entry> listFolder(const std::string& folder) {
     return entries;
 }
 
-void copyTree(const std::string& source, const std::string& target, unsigned copiesAtOnce) {
-    // The folders are made and the files listed first, then the files are copied. When the
-    // walk fails part way, the files it listed before the failure are still copied, as a walk
-    // that copied each file on its way would have done, and then the walk's failure is thrown
-    // (unless one of those copies failed, which comes first).
+void copyTree(const std::string& source, const std::string& target) {
+    // The folders are made and the files listed first, then the files are copied in that order.
+    // When the walk fails part way, the files it listed before the failure are still copied, as
+    // a walk that copied each file on its way would have done, and then the walk's failure is
+    // thrown (unless one of those copies failed, which comes first).
     std::vector<FileCopy> copies;
     std::exception_ptr walkFailure;
     try {
@@ -290,7 +247,8 @@ void copyTree(const std::string& source, const std::string& target, unsigned cop
     } catch (...) {
         walkFailure = std::current_exception();
     }
-    copyFiles(copies, copiesAtOnce);
+    for (const FileCopy& copy : copies)
+        copyFile(copy.source, copy.target);
     if (walkFailure)
         std::rethrow_exception(walkFailure);
 }

@@ -45,11 +45,9 @@ std::vector<Entry> listFolder(const std::string& folder);
 // on the way down (as source or as target) is passed over, so every copy ends. A failure at any
 // depth ends the copy and is thrown; what was copied until then stays.
 //
-// The folders come first, then the files, up to `copiesAtOnce` of them at a time (a copy through
-// the page cache is mostly the processor's work, which a second core shares). The failure thrown is
-// that of the first file, in the order of the walk, whose copy failed; every file before it has
-// been copied, and none is started after a failure.
-void copyTree(const std::string& source, const std::string& target, unsigned copiesAtOnce = 1);
+// The folders come first, then the files, in the order of the walk. The failure thrown is that of
+// the first file whose copy failed; every file before it has been copied, and none after it.
+void copyTree(const std::string& source, const std::string& target);
 
 // The run-time files of an installation: each file directly in the program folder that the
 // run-time file rule (layout::runtimeTargetName) accepts, with its target in the install folder,

@@ -5,6 +5,7 @@
 #include "app/fs_path.h"
 #include "app/paths.h"
 #include "support/file_bytes.h"
+#include "support/folder_tree.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Everything under a folder, as relative paths with '/'; folders end with '/'.
-std::set<std::string> treeOf(const fs::path& folder) {
-    std::set<std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string relative = fs::relative(entry.path(), folder).generic_string();
-        entries.insert(entry.is_directory() ? relative + "/" : relative);
-    }
-    return entries;
-}
-
 std::string failureOf(const std::function<void()>& operation) {
     try {
         operation();
@@ -43,67 +34,60 @@ std::string failureOf(const std::function<void()>& operation) {
 }
 
 TEST(InstallFiles, CopyTreeCopiesFilesAndEmptyFoldersAndReplacesEarlierCopies) {
-    // One copy at a time and several at once give the same tree.
-    for (const unsigned copiesAtOnce : {1U, 3U}) {
-        TempFolder temp;
-        const fs::path source = temp.path() / "data";
-        writeBytes(source / "assets" / "offline.html", "<p>offline</p>");
-        writeBytes(source / "notes.txt", "any ending");
-        for (int i = 0; i < 20; ++i)
-            writeBytes(source / "many" / ("file" + std::to_string(i)), std::string(i, 'x'));
-        fs::create_directories(source / "fonts" / "empty");
-        const fs::path target = temp.path() / "install" / "deep" / "data";
-        writeBytes(target / "notes.txt", "an older copy, longer than the new one");
-        writeBytes(target / "kept.txt", "kept");
+    TempFolder temp;
+    const fs::path source = temp.path() / "data";
+    writeBytes(source / "assets" / "offline.html", "<p>offline</p>");
+    writeBytes(source / "notes.txt", "any ending");
+    for (int i = 0; i < 20; ++i)
+        writeBytes(source / "many" / ("file" + std::to_string(i)), std::string(i, 'x'));
+    fs::create_directories(source / "fonts" / "empty");
+    const fs::path target = temp.path() / "install" / "deep" / "data";
+    writeBytes(target / "notes.txt", "an older copy, longer than the new one");
+    writeBytes(target / "kept.txt", "kept");
 
-        install_files::copyTree(fromFsPath(source), fromFsPath(target), copiesAtOnce);
+    install_files::copyTree(fromFsPath(source), fromFsPath(target));
 
-        std::set<std::string> expected{"assets/", "assets/offline.html", "notes.txt",
-                                       "fonts/",  "fonts/empty/",        "kept.txt",
-                                       "many/"};
-        for (int i = 0; i < 20; ++i)
-            expected.insert("many/file" + std::to_string(i));
-        EXPECT_EQ(treeOf(target), expected) << copiesAtOnce;
-        EXPECT_EQ(readBytes(target / "assets" / "offline.html"), "<p>offline</p>");
-        EXPECT_EQ(readBytes(target / "notes.txt"), "any ending");
-        for (int i = 0; i < 20; ++i)
-            EXPECT_EQ(readBytes(target / "many" / ("file" + std::to_string(i))),
-                      std::string(i, 'x'))
-                << copiesAtOnce;
-    }
+    std::set<std::string> expected{"assets/", "assets/offline.html", "notes.txt",
+                                   "fonts/",  "fonts/empty/",        "kept.txt",
+                                   "many/"};
+    for (int i = 0; i < 20; ++i)
+        expected.insert("many/file" + std::to_string(i));
+    EXPECT_EQ(treeOf(target), expected);
+    EXPECT_EQ(readBytes(target / "assets" / "offline.html"), "<p>offline</p>");
+    EXPECT_EQ(readBytes(target / "notes.txt"), "any ending");
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(readBytes(target / "many" / ("file" + std::to_string(i))), std::string(i, 'x'));
 }
 
-// With several copies at once, the failure told is still that of the first failed file in the
-// order of the walk, and every file before it is there, as when they are copied one by one.
+// The failure told is that of the first failed file in the order of the walk, and every file
+// before it is there.
 TEST(InstallFiles, ATreeCopyThatFailsTellsTheFirstFailureInItsOrder) {
-    for (const unsigned copiesAtOnce : {1U, 3U}) {
-        TempFolder temp;
-        const fs::path source = temp.path() / "data";
-        for (int i = 0; i < 30; ++i)
-            writeBytes(source / ("file" + std::to_string(i)), "bytes " + std::to_string(i));
-        std::vector<std::string> order;
-        for (const install_files::Entry& entry : install_files::listFolder(fromFsPath(source)))
-            order.push_back(paths::native::baseName(entry.path));
-        ASSERT_EQ(order.size(), 30U);
-        // Folders stand where the 10th and the 12th file are to go. The 10th is large, so that
-        // with several copies at once the 12th fails first.
-        writeBytes(source / order[10], std::string(16 << 20, 'x'));
-        const fs::path target = temp.path() / "copy";
-        writeBytes(target / order[10] / "inside", "in the way");
-        writeBytes(target / order[12] / "inside", "in the way");
+    TempFolder temp;
+    const fs::path source = temp.path() / "data";
+    for (int i = 0; i < 30; ++i)
+        writeBytes(source / ("file" + std::to_string(i)), "bytes " + std::to_string(i));
+    std::vector<std::string> order;
+    for (const install_files::Entry& entry : install_files::listFolder(fromFsPath(source)))
+        order.push_back(paths::native::baseName(entry.path));
+    ASSERT_EQ(order.size(), 30U);
+    // Folders stand where the 10th and the 12th file are to go.
+    const fs::path target = temp.path() / "copy";
+    writeBytes(target / order[10] / "inside", "in the way");
+    writeBytes(target / order[12] / "inside", "in the way");
 
-        const std::string message = failureOf(
-            [&] { install_files::copyTree(fromFsPath(source), fromFsPath(target), copiesAtOnce); });
+    const std::string message =
+        failureOf([&] { install_files::copyTree(fromFsPath(source), fromFsPath(target)); });
 
-        EXPECT_EQ(message, "Cannot copy the file \"" + fromFsPath(source / order[10]) + "\" to \"" +
-                               fromFsPath(target / order[10]) + "\": a folder stands in its place.")
-            << copiesAtOnce;
-        for (std::size_t i = 0; i < 10; ++i)
-            EXPECT_EQ(readBytes(target / order[i]), readBytes(source / order[i])) << copiesAtOnce;
-        // No copy, made or failed, leaves its temporary file behind.
-        for (const auto& entry : fs::directory_iterator(target))
-            EXPECT_FALSE(fromFsPath(entry.path().filename()).ends_with(".part")) << entry.path();
-    }
+    EXPECT_EQ(message, "Cannot copy the file \"" + fromFsPath(source / order[10]) + "\" to \"" +
+                           fromFsPath(target / order[10]) + "\": a folder stands in its place.");
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(readBytes(target / order[i]), readBytes(source / order[i]));
+    // Nothing is copied after the failure.
+    for (std::size_t i = 11; i < order.size(); ++i)
+        EXPECT_TRUE(i == 12 || !fs::exists(target / order[i])) << order[i];
+    // No copy, made or failed, leaves its temporary file behind.
+    for (const auto& entry : fs::directory_iterator(target))
+        EXPECT_FALSE(fromFsPath(entry.path().filename()).ends_with(".part")) << entry.path();
 }
 
 // A walk that fails part way still copies the files it found before the failure, as copying
@@ -127,7 +111,7 @@ TEST(InstallFiles, ATreeCopyWhoseWalkFailsKeepsTheFilesFoundBefore) {
     writeBytes(target / "sub", "a file where the folder goes");
 
     const std::string message =
-        failureOf([&] { install_files::copyTree(fromFsPath(source), fromFsPath(target), 2); });
+        failureOf([&] { install_files::copyTree(fromFsPath(source), fromFsPath(target)); });
 
     EXPECT_EQ(message, "Cannot create the folder \"" + fromFsPath(target / "sub") +
                            "\": a file stands in its place.");

@@ -13,6 +13,7 @@
 
 #include "platform/process.h"
 #include "support/file_bytes.h"
+#include "support/folder_tree.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 #include "support/wait_until.h"
@@ -51,16 +52,6 @@ const QString successLines = QStringLiteral("• 📂 تم إنشاء مجلد �
 const QString warningLine = QStringLiteral(
     "• ⚠️ تأكد من الاسم، الرابط، واختيار الأيقونة.\n");
 const QString failurePrefix = QStringLiteral("• ❌ خطأ: ");
-
-// Everything under a folder, as relative paths; folders end with '/'.
-std::set<std::string> treeOf(const fs::path& folder) {
-    std::set<std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string relative = fs::relative(entry.path(), folder).string();
-        entries.insert(entry.is_directory() ? relative + "/" : relative);
-    }
-    return entries;
-}
 
 class InstallerTest : public ::testing::Test {
 protected:

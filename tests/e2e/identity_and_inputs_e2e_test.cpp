@@ -21,12 +21,6 @@ constexpr QRgb builderTopBar = qRgb(0x15, 0x65, 0xC0); // the light appearance o
 
 class Outside : public ProgramOnDisplay {
 protected:
-    void SetUp() override {
-        ProgramOnDisplay::SetUp();
-        if (HasFatalFailure())
-            return;
-    }
-
     // A copy of the program in its own folder, as a site app of `path` when that is not empty.
     QString copy(const QString& folder, const QString& exeName, const QString& path = {}) {
         const QString exe = copyProgramFolder(m_root.filePath(folder), exeName);

@@ -20,13 +20,6 @@ namespace {
 constexpr int windowTimeoutMs = 60000;
 constexpr int installTimeoutMs = 120000;
 
-void xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start("xdotool", arguments);
-    ASSERT_TRUE(process.waitForFinished(10000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-}
-
 // Every entry under `folder`, hidden ones included, as paths relative to it, sorted.
 QStringList treeOf(const QString& folder) {
     QStringList entries;

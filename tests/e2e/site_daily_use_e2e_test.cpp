@@ -16,12 +16,6 @@ constexpr int windowTimeoutMs = 30000;
 const QString signInTitle = QStringLiteral("تسجيل الدخول");
 const QString printTitle = QStringLiteral("طباعة الصفحة");
 
-void xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start("xdotool", arguments);
-    process.waitForFinished(10000);
-}
-
 // The window a dialog belongs to, as the window system knows it (WM_TRANSIENT_FOR), in the
 // decimal form xdotool gives window ids in; empty when it belongs to none.
 QString ownerOf(const QString& windowId) {

@@ -213,6 +213,13 @@ QStringList windowsTitled(const QString& title) {
     return QString::fromLatin1(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+void xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.start("xdotool", arguments);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
 QString focusedWindow() {
     QProcess xdotool;
     xdotool.start("xdotool", {"getwindowfocus"});

@@ -104,6 +104,9 @@ QRgb windowPixel(const QString& windowId, int x, int y);
 // The window that has the keyboard focus (an X window id, as xdotool gives it).
 QString focusedWindow();
 
+// Runs xdotool with these arguments, as a user's keys and clicks, and fails the test when it fails.
+void xdotool(const QStringList& arguments);
+
 // A property of a window as xprop prints it, e.g. `WM_CLASS(STRING) = "a", "b"`.
 QString windowProperty(const QString& windowId, const QString& property);
 

@@ -142,6 +142,12 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
     if (platform::isRunningProgram(executableTarget))
         throw Error("التطبيق '" + name + "' يعمل الآن: أغلقه أولاً، ثم أعد التثبيت.");
 
+    // An installation cut short (killed, the machine turned off) may have left temporary files
+    // of its replacements in the folder; they go before this one writes its own.
+    const auto leftoversRemoved =
+        onWorker([installFolder] { install_files::removeLeftoverTemporaryFiles(installFolder); });
+    co_await leftoversRemoved;
+
     const auto iconCopied =
         onWorker([iconPath, iconTarget] { install_files::copyFile(iconPath, iconTarget); });
     co_await iconCopied;

@@ -218,6 +218,24 @@ TEST_F(InstallerTest, ASecondRunRefreshesItsFilesAndLeavesOthers) {
     EXPECT_EQ(readBytes(installFolder() / "user notes.txt"), "kept");
 }
 
+TEST_F(InstallerTest, TemporaryFilesOfAnInstallationCutShortGoWithTheNextOne) {
+    installShop();
+    // What a run killed while it replaced files leaves, beside files of the user's.
+    const std::vector<fs::path> leftovers = {installFolder() / ".tessarine-00112233445566ff.part",
+                                             installFolder() / "data" / "assets" /
+                                                 ".tessarine-a0b1c2d3e4f5a6b7.part"};
+    for (const fs::path& leftover : leftovers)
+        writeBytes(leftover, "half a copy");
+    writeBytes(installFolder() / "draft.part", "the user's");
+
+    installShop();
+
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    for (const fs::path& leftover : leftovers)
+        EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    EXPECT_EQ(readBytes(installFolder() / "draft.part"), "the user's");
+}
+
 TEST_F(InstallerTest, WithoutADataFolderTheRunGoesOn) {
     fs::remove_all(m_program / "data");
     installShop();

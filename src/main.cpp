@@ -9,6 +9,7 @@
 #include "platform/environment.h"
 #include "platform/executable_path.h"
 #include "platform/font_lookup.h"
+#include "platform/user_account.h"
 #include "site/site_module.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/async.h"
@@ -35,10 +36,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -77,16 +74,14 @@ QCoro::Task<std::optional<std::string>> readConfiguration(std::string path) {
     co_return std::nullopt;
 }
 
-#ifndef _WIN32
 void allowWebEngineAsRoot() {
     // The web engine's sandbox cannot start for the root user; without this the site app would
     // not show anything at all when run as root.
-    if (geteuid() == 0) {
+    if (platform::runsAsRoot()) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         std::fprintf(stderr, "Running as root: the web engine's sandbox is turned off.\n");
     }
 }
-#endif
 
 // Loads the site page module from the program folder's data/lib/ and makes the page with it.
 std::unique_ptr<Screen> makeSitePage(QLibrary& module, const layout::ProgramFolder& programFolder,
@@ -117,7 +112,7 @@ std::string ownName() {
     try {
         return layout::ProgramFolder(platform::executablePath()).title();
     } catch (const std::exception&) {
-        return "Tessarine";
+        return std::string(layout::productName);
     }
 }
 
@@ -182,9 +177,7 @@ QCoro::Task<> startUp(StartUp s) {
 
     std::unique_ptr<Screen> home;
     if (address) {
-#ifndef _WIN32
         allowWebEngineAsRoot();
-#endif
         const WindowTitleSetter setWindowTitle = [&windowManager](const QString& windowTitle) {
             return windowManager.setTitle(windowTitle);
         };

@@ -124,16 +124,12 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
     const std::string executableName = paths::native::baseName(executable);
     const layout::ProgramFolder program(executable);
     const std::string programFolder = program.path();
-    const std::string installFolder = layout::installFolder(
-        platform::localAppDataFolder(m_services.environment), name, paths::native::separator);
-    const std::string iconTarget =
-        paths::native::join(installFolder, std::string(layout::iconFileName));
-    const std::string executableTarget =
-        paths::native::join(installFolder, name + std::string(layout::executableSuffix));
-    const std::string scriptPath =
-        paths::native::join(installFolder, std::string(layout::shortcutScriptName));
-    const std::string configPath =
-        paths::native::join(installFolder, std::string(layout::configFileName));
+    const layout::InstallFolder target(platform::localAppDataFolder(m_services.environment), name);
+    const std::string installFolder = target.path();
+    const std::string iconTarget = target.iconFile();
+    const std::string executableTarget = target.executableFile();
+    const std::string scriptPath = target.shortcutScriptFile();
+    const std::string configPath = target.configFile();
 
     if (!install_files::isFolder(installFolder))
         install_files::createFolder(installFolder);
@@ -158,8 +154,7 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
     // The one step that holds the screen: the data folder is copied in place.
     const std::string dataFolder = program.dataFolder();
     if (install_files::isFolder(dataFolder))
-        _copyDir(dataFolder,
-                 paths::native::join(installFolder, std::string(layout::dataFolderName)));
+        _copyDir(dataFolder, target.dataFolder());
 
     const auto listing = onWorker([programFolder, executableName, name, installFolder] {
         return install_files::runtimeFileCopies(programFolder, executableName, name, installFolder);

@@ -8,6 +8,7 @@
 #include "app/script_encoding.h"
 #include "app/shortcut_script.h"
 #include "app/text.h"
+#include "platform/regular_file.h"
 #include "platform/running_program.h"
 #include "platform/user_folders.h"
 #include "toolkit/async.h"
@@ -82,6 +83,31 @@ void requireShortcut(const std::string& file, const std::optional<fs::file_time_
         throw Error(missing + "wscript.exe ended without saving it.");
 }
 
+// Why the chosen icon is not copied, in the user's words; nothing when it is a regular file (or
+// something the copy itself will name the reason for). A FIFO would hold the installation for good
+// and a device such as /dev/zero would be copied until the disk is full.
+std::optional<std::string> iconRefusal(const std::string& iconPath) {
+    const std::string icon = "الأيقونة المختارة \"" + iconPath + "\" ";
+    const std::string chooseAgain = " اختر ملف أيقونة عادياً.";
+    switch (platform::fileKind(iconPath)) {
+    case platform::FileKind::Regular:
+    case platform::FileKind::Other:
+        return std::nullopt;
+    case platform::FileKind::Missing:
+        return icon + "لم تعد موجودة." + chooseAgain;
+    case platform::FileKind::Folder:
+        return icon + "مجلد وليست ملفاً." + chooseAgain;
+    case platform::FileKind::Fifo:
+        return icon + "ليست ملفاً عادياً بل أنبوب بيانات (FIFO)، وقراءتها تنتظر بلا نهاية." +
+               chooseAgain;
+    case platform::FileKind::Device:
+        return icon + "ليست ملفاً عادياً بل جهاز من أجهزة النظام، ونسخها لا ينتهي." + chooseAgain;
+    case platform::FileKind::Socket:
+        return icon + "ليست ملفاً عادياً بل مقبس اتصال." + chooseAgain;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Installer::Installer(BuilderRecord& record, SetState setState, BuilderServices services)
@@ -144,6 +170,10 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
         onWorker([installFolder] { install_files::removeLeftoverTemporaryFiles(installFolder); });
     co_await leftoversRemoved;
 
+    const auto iconChecked = onWorker([iconPath] { return iconRefusal(iconPath); });
+    co_await iconChecked;
+    if (const std::optional<std::string> refusal = iconChecked.result())
+        throw Error(*refusal);
     const auto iconCopied =
         onWorker([iconPath, iconTarget] { install_files::copyFile(iconPath, iconTarget); });
     co_await iconCopied;

@@ -122,8 +122,7 @@ std::string ownName() {
 // loaded, so a later start costs next to nothing. Nothing when this start is to end, with `status`.
 std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& status) {
     const QString folder = profileplace::storageFolder(q(name));
-    auto instance = std::make_unique<SingleInstance>(
-        folder, serverNameFor(folder, platform::environmentVariable("XDG_RUNTIME_DIR")));
+    auto instance = std::make_unique<SingleInstance>(folder, serverNameFor(folder));
     switch (instance->claim(handOverPatience)) {
     case SingleInstance::Claim::First:
         return instance;
@@ -132,6 +131,15 @@ std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& statu
         return nullptr;
     case SingleInstance::Claim::NoAnswer:
         // Starting beside it would put a second engine on the profile the first still holds.
+        if (const QString why = instance->whyUnreachable(); !why.isEmpty()) {
+            std::fprintf(stderr,
+                         "%s is already running (process %lld), but this start cannot reach it: "
+                         "%s This start ends.\n",
+                         name.c_str(), static_cast<long long>(instance->holderProcessId()),
+                         qPrintable(why));
+            status = 1;
+            return nullptr;
+        }
         std::fprintf(stderr,
                      "%s is already running (process %lld) but does not answer; this start ends. "
                      "End that process to start %s again.\n",

@@ -87,7 +87,9 @@ void requireShortcut(const std::string& file, const std::optional<fs::file_time_
 // something the copy itself will name the reason for). A FIFO would hold the installation for good
 // and a device such as /dev/zero would be copied until the disk is full.
 std::optional<std::string> iconRefusal(const std::string& iconPath) {
-    const std::string icon = "الأيقونة المختارة \"" + iconPath + "\" ";
+    // The path is set apart as left-to-right text (LRI ... PDI): in the right-to-left line its
+    // slashes would otherwise be moved to the other end.
+    const std::string icon = "الأيقونة المختارة \"\u2066" + iconPath + "\u2069\" ";
     const std::string chooseAgain = " اختر ملف أيقونة عادياً.";
     switch (platform::fileKind(iconPath)) {
     case platform::FileKind::Regular:

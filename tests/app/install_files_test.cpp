@@ -131,15 +131,18 @@ TEST(InstallFiles, LeftoverTemporaryFilesGoAndNothingElse) {
     writeBytes(install / "data" / "assets" / ".tessarine-fedcba9876543210.part", "half a page");
     writeBytes(install / "Shop.exe", "the program");
     // Names of other programs and of the user, and near misses of the pattern, stay.
-    const std::vector<std::string> kept = {
-        ".tessarine-0123456789ABCDEF.part", // capitals: not a name this program makes
-        ".tessarine-0123456789abcde.part",  // a digit short
+    std::vector<std::string> kept = {
+        ".tessarine-0123456789abcde.part", // a digit short
         ".tessarine-0123456789abcdefa.part",
         "tessarine-0123456789abcdef.part",
         ".tessarine-0123456789abcdef.part.txt",
         ".tessarine-0123456789abcdeg.part",
         "notes.part",
     };
+#ifndef _WIN32
+    // Capitals: not a name this program makes (on Windows, the same name as the leftover).
+    kept.push_back(".tessarine-0123456789ABCDEF.part");
+#endif
     for (const std::string& name : kept)
         writeBytes(install / name, "the user's");
     // A folder with such a name is no leftover file; a tree outside, even one linked from inside,

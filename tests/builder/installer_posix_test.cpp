@@ -342,8 +342,8 @@ TEST_F(InstallerTest, AnIconThatIsNoRegularFileIsRefusedWithOneLineSayingWhy) {
         install("Shop", "https://example.com/shop", icon);
         ::alarm(0);
         EXPECT_EQ(m_record.logText.toStdString(), (startLine + failurePrefix).toStdString() +
-                                                      "الأيقونة المختارة \"" + icon.string() +
-                                                      "\" " + c.why + chooseAgain + "\n");
+                                                      "الأيقونة المختارة \"\u2066" + icon.string() +
+                                                      "\u2069\" " + c.why + chooseAgain + "\n");
         EXPECT_FALSE(m_record.isBuilding);
         EXPECT_TRUE(fs::is_empty(installFolder())) << "something was written";
     }

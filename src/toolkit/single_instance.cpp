@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
@@ -23,9 +24,12 @@ constexpr qsizetype longestSocketPath = 100;
 // "tessarine-" and 32 hexadecimal digits.
 constexpr qsizetype serverFileNameLength = 42;
 
-// Why the local server could not listen, in words; Qt's own text for some of these reads
-// "Unknown error".
-QString listenFailure(const QLocalServer& server) {
+// How long a connection that says nothing is kept before it is dropped.
+constexpr int silentConnectionMs = 5000;
+
+// Why the local server could not listen at `name`, in words; Qt's own text for some causes is the
+// system's code as a number ("Unknown error 21").
+QString listenFailure(const QLocalServer& server, const QString& name) {
     switch (server.serverError()) {
     case QAbstractSocket::AddressInUseError:
         return QStringLiteral("another socket has that name and cannot be removed");
@@ -36,12 +40,17 @@ QString listenFailure(const QLocalServer& server) {
     case QAbstractSocket::HostNotFoundError:
         return QStringLiteral("its folder is gone");
     default:
-        return server.errorString();
+        break;
     }
+    if (!server.errorString().contains(QLatin1String("Unknown error")))
+        return server.errorString();
+    const QFileInfo standing(name);
+    if (standing.isDir())
+        return QStringLiteral("a folder stands at that name");
+    if (standing.exists() || standing.isSymLink())
+        return QStringLiteral("something that cannot be replaced stands at that name");
+    return QStringLiteral("the system would not let the socket be made there");
 }
-
-// How long a connection that says nothing is kept before it is dropped.
-constexpr int silentConnectionMs = 5000;
 
 } // namespace
 
@@ -122,7 +131,8 @@ void SingleInstance::listen() {
     QLocalServer::removeServer(m_serverName.name);
     if (!m_server.listen(m_serverName.name))
         std::fprintf(stderr, "Later starts of this app cannot reach it at %s: %s.\n",
-                     qPrintable(m_serverName.name), qPrintable(listenFailure(m_server)));
+                     qPrintable(m_serverName.name),
+                     qPrintable(listenFailure(m_server, m_serverName.name)));
 }
 
 void SingleInstance::serve(QLocalSocket* socket) {

@@ -96,6 +96,23 @@ TEST(SingleInstance, WithoutAPlaceForTheSocketALaterStartEndsAtOnceSayingWhy) {
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_EQ(second.whyUnreachable(), name.whyNone);
 }
+
+// A name that cannot be taken (a folder of things stands there): the copy runs on and says in
+// words why later starts cannot reach it.
+TEST(SingleInstance, ANameThatCannotBeTakenIsReportedInWords) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString taken = root.filePath("tessarine-0123");
+    ASSERT_TRUE(QDir().mkpath(taken + "/inside"));
+    SingleInstance first(root.filePath("WebProfiles/Shop"), ServerName{taken, {}});
+    ASSERT_EQ(first.claim(std::chrono::milliseconds(0)), SingleInstance::Claim::First);
+    ::testing::internal::CaptureStderr();
+    first.listen();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Later starts of this app cannot reach it at " + taken.toStdString() +
+                        ": a folder stands at that name.\n");
+    EXPECT_EQ(said.find("Unknown error"), std::string::npos) << said;
+}
 #endif
 
 } // namespace

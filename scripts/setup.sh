@@ -26,6 +26,8 @@ PACKAGES=(
   libxcb1-dev
   # the site tests make a self-signed certificate for their HTTPS server
   openssl
+  # tests of what another local user can do make that user (useradd) and run as it (setpriv)
+  passwd util-linux
 )
 # Windows core: the cross compiler and Wine to run its tests, without Wine's desktop extras.
 LEAN_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)

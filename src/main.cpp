@@ -9,6 +9,7 @@
 #include "platform/environment.h"
 #include "platform/executable_path.h"
 #include "platform/font_lookup.h"
+#include "platform/user_account.h"
 #include "site/site_module.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/async.h"
@@ -36,10 +37,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -78,16 +75,14 @@ QCoro::Task<std::optional<std::string>> readConfiguration(std::string path) {
     co_return std::nullopt;
 }
 
-#ifndef _WIN32
 void allowWebEngineAsRoot() {
     // The web engine's sandbox cannot start for the root user; without this the site app would
     // not show anything at all when run as root.
-    if (geteuid() == 0) {
+    if (platform::runsAsRoot()) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         std::fprintf(stderr, "Running as root: the web engine's sandbox is turned off.\n");
     }
 }
-#endif
 
 // Loads the site page module from the program folder's data/lib/ and makes the page with it.
 std::unique_ptr<Screen> makeSitePage(QLibrary& module, const QString& address,
@@ -118,7 +113,7 @@ std::string ownName() {
     try {
         return layout::ProgramFolder(platform::executablePath()).title();
     } catch (const std::exception&) {
-        return "Tessarine";
+        return std::string(layout::productName);
     }
 }
 
@@ -128,8 +123,7 @@ std::string ownName() {
 // loaded, so a later start costs next to nothing. Nothing when this start is to end, with `status`.
 std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& status) {
     const QString folder = profileplace::storageFolder(q(name));
-    auto instance = std::make_unique<SingleInstance>(
-        folder, serverNameFor(folder, platform::environmentVariable("XDG_RUNTIME_DIR")));
+    auto instance = std::make_unique<SingleInstance>(folder, serverNameFor(folder));
     switch (instance->claim(handOverPatience)) {
     case SingleInstance::Claim::First:
         return instance;
@@ -138,6 +132,15 @@ std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& statu
         return nullptr;
     case SingleInstance::Claim::NoAnswer:
         // Starting beside it would put a second engine on the profile the first still holds.
+        if (const QString why = instance->whyUnreachable(); !why.isEmpty()) {
+            std::fprintf(stderr,
+                         "%s is already running (process %lld), but this start cannot reach it: "
+                         "%s This start ends.\n",
+                         name.c_str(), static_cast<long long>(instance->holderProcessId()),
+                         qPrintable(why));
+            status = 1;
+            return nullptr;
+        }
         std::fprintf(stderr,
                      "%s is already running (process %lld) but does not answer; this start ends. "
                      "End that process to start %s again.\n",
@@ -183,9 +186,7 @@ QCoro::Task<> startUp(StartUp s) {
 
     std::unique_ptr<Screen> home;
     if (address) {
-#ifndef _WIN32
         allowWebEngineAsRoot();
-#endif
         const WindowTitleSetter setWindowTitle = [&windowManager](const QString& windowTitle) {
             return windowManager.setTitle(windowTitle);
         };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -41,19 +42,141 @@ std::string writeFailure(const std::string& path, const std::error_code& error, 
     return reason(error);
 }
 
+constexpr std::string_view temporaryPrefix = ".tessarine-";
+constexpr std::string_view temporarySuffix = ".part";
+constexpr std::size_t temporaryDigits = 16;
+constexpr std::string_view hexDigits = "0123456789abcdef";
+
 // A name for a temporary file in the target's folder. It is short and independent of the
 // target's name, so it fits wherever the target's name fits; the copy creates it exclusively and
 // takes another name when one is taken, so no look at the folder goes before it.
 std::string temporaryBeside(const std::string& target) {
-    static constexpr char digits[] = "0123456789abcdef";
     // Seeded once per thread from the system's random source: a name per copied file must not
     // cost a read of the system's source each.
     thread_local std::mt19937_64 random{std::random_device{}()};
     std::uint64_t bits = random();
-    std::string name = ".tessarine-";
-    for (int i = 0; i < 16; ++i, bits >>= 4)
-        name += digits[bits % 16];
-    return paths::native::join(paths::native::directoryPart(target), name + ".part");
+    std::string name(temporaryPrefix);
+    for (std::size_t i = 0; i < temporaryDigits; ++i, bits >>= 4)
+        name += hexDigits[bits % 16];
+    name += temporarySuffix;
+    return paths::native::join(paths::native::directoryPart(target), name);
+}
+
+Error copyFailure(const std::string& source, const std::string& target, const std::string& why) {
+    return Error("Cannot copy the file " + quoted(source) + " to " + quoted(target) + ": " + why +
+                 ".");
+}
+
+// The stream's last system call left its reason in errno; "Input/output error" only when it left
+// none.
+Error systemCopyFailure(const std::string& source, const std::string& target, int code) {
+    return copyFailure(source, target,
+                       reason(std::error_code(code ? code : EIO, std::generic_category())));
+}
+
+// The copy where no file has the target's name yet: there is nothing to keep whole, so the bytes go
+// straight to the target. True when the copy is made. False when a file (or anything else) is
+// there, or the target cannot be looked at, or the copy failed; a copy cut short removes its own
+// file again, and the caller makes the copy once more through a temporary file, which learns the
+// system's reason. A file another program put there in the meantime answers "exists" and is left
+// alone.
+bool copyIntoNewFile(const std::string& source, const std::string& target) {
+    std::error_code error;
+    // For a missing target the library reports "not found" as the type and leaves the reason
+    // (ENOENT) in the error as well: only the type tells.
+    const fs::file_status status = fs::symlink_status(toFsPath(target), error);
+    if (status.type() != fs::file_type::not_found)
+        return false;
+    error.clear();
+    fs::copy_file(toFsPath(source), toFsPath(target), fs::copy_options::none, error);
+    if (!error)
+        return true;
+    if (error != std::errc::file_exists) {
+        std::error_code ignored;
+        fs::remove(toFsPath(target), ignored);
+    }
+    return false;
+}
+
+// Writes the source's bytes into `temporary` (already made, empty or not) by reading and writing,
+// and gives it the source's permission bits. Slower than the library's copy, but a failure here
+// carries the system's own reason (a full disk says so, where the library says only
+// "Input/output error").
+void copyByReadingAndWriting(const std::string& source, const std::string& target,
+                             const std::string& temporary) {
+    std::error_code error;
+    const fs::file_status sourceStatus = fs::status(toFsPath(source), error);
+    if (error)
+        throw copyFailure(source, target, reason(error));
+    // A FIFO would hold the copy for good and a device (/dev/zero) would fill the disk: only a
+    // regular file's bytes are copied.
+    if (!fs::is_regular_file(sourceStatus))
+        throw copyFailure(source, target, "it is not a regular file");
+    errno = 0;
+    std::ifstream in(toFsPath(source), std::ios::binary);
+    if (!in)
+        throw systemCopyFailure(source, target, errno);
+    errno = 0;
+    std::ofstream out(toFsPath(temporary), std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw systemCopyFailure(source, target, errno);
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        errno = 0;
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        if (in.bad())
+            throw systemCopyFailure(source, target, errno);
+        errno = 0;
+        if (!out.write(buffer.data(), in.gcount()))
+            throw systemCopyFailure(source, target, errno);
+    }
+    errno = 0;
+    out.close();
+    if (!out)
+        throw systemCopyFailure(source, target, errno);
+    // The library's copy carries the permission bits (executables stay executable); this one sets
+    // them.
+    fs::permissions(toFsPath(temporary), sourceStatus.permissions(), error);
+    if (error)
+        throw copyFailure(source, target, reason(error));
+}
+
+// The copy over a file already there (an earlier installation, a running app): the bytes go into a
+// temporary file beside it, which is then renamed over it, so a running app that has the old file
+// open or mapped keeps it and the target is never half-written. The library's copy is the fast one
+// (the kernel copies the bytes); where it fails, reading and writing makes the copy or names the
+// reason. Without overwriting, the library creates the temporary file only where no file is: a
+// name already taken in the folder answers "exists" and another name is tried, and the file found
+// there is left alone. Whatever happens, the temporary file does not stay.
+void replaceThroughTemporaryFile(const std::string& source, const std::string& target) {
+    std::error_code error;
+    std::string temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = temporaryBeside(target);
+        error.clear();
+        fs::copy_file(toFsPath(source), toFsPath(temporary), fs::copy_options::none, error);
+        if (error != std::errc::file_exists)
+            break;
+        if (attempt == 99)
+            throw copyFailure(source, target, "no free name for a temporary file beside it");
+    }
+    struct RemoveUnlessKept {
+        fs::path file;
+        bool kept = false;
+        ~RemoveUnlessKept() {
+            std::error_code ignored;
+            if (!kept)
+                fs::remove(file, ignored);
+        }
+    } partial{toFsPath(temporary)};
+
+    if (error)
+        copyByReadingAndWriting(source, target, temporary);
+    error.clear();
+    fs::rename(toFsPath(temporary), toFsPath(target), error);
+    if (error)
+        throw copyFailure(source, target, writeFailure(target, error, false));
+    partial.kept = true;
 }
 
 fs::path canonicalFolder(const std::string& path) {
@@ -115,97 +238,37 @@ void createFolder(const std::string& path) {
 }
 
 void copyFile(const std::string& source, const std::string& target) {
-    const auto failed = [&](const std::string& why) {
-        return Error("Cannot copy the file " + quoted(source) + " to " + quoted(target) + ": " +
-                     why + ".");
-    };
-    // The stream's last system call left its reason in errno; "Input/output error" only when it
-    // left none.
-    const auto systemFailure = [&](int code) {
-        return failed(reason(std::error_code(code ? code : EIO, std::generic_category())));
-    };
-    // A folder in the target's place counts as a file already there: the rename below fails on
-    // it, and the failure's words are then checked for it (writeFailure).
-    //
-    // The library's copy is the fast one (the kernel copies the bytes), but for a copy cut short
-    // (a full disk) it says only "Input/output error"; the plain copy below then runs into the
-    // same failure and reports the system's own reason. Without overwriting, the library creates
-    // the temporary file only where no file is: a name already taken in the folder gets the
-    // answer "exists" and another name is tried, and the file found there is left alone.
-    std::error_code error;
-    // Where no file has the target's name yet there is nothing to keep whole: the copy goes
-    // straight to it, and one cut short is removed again and made once more below, through a
-    // temporary file, to learn the system's reason. Only a file already there (an earlier
-    // installation, a running app) is replaced through a temporary file and a rename.
-    if (!fs::exists(fs::symlink_status(toFsPath(target), error)) && !error) {
-        fs::copy_file(toFsPath(source), toFsPath(target), fs::copy_options::none, error);
-        if (!error)
-            return;
-        // A copy cut short leaves its own file, which goes; a file another program put there in
-        // the meantime answers "exists" and is left alone.
-        if (error != std::errc::file_exists) {
-            std::error_code ignored;
-            fs::remove(toFsPath(target), ignored);
-        }
-    }
-    error.clear();
-    std::string temporary;
-    for (int attempt = 0;; ++attempt) {
-        temporary = temporaryBeside(target);
-        error.clear();
-        fs::copy_file(toFsPath(source), toFsPath(temporary), fs::copy_options::none, error);
-        if (error != std::errc::file_exists)
-            break;
-        if (attempt == 99)
-            throw failed("no free name for a temporary file beside it");
-    }
-    struct RemoveUnlessKept {
-        fs::path file;
-        bool kept = false;
-        ~RemoveUnlessKept() {
-            std::error_code ignored;
-            if (!kept)
-                fs::remove(file, ignored);
-        }
-    } partial{toFsPath(temporary)};
+    // A folder in the target's place counts as a file already there: the rename fails on it, and
+    // the failure's words are then checked for it (writeFailure).
+    if (copyIntoNewFile(source, target))
+        return;
+    replaceThroughTemporaryFile(source, target);
+}
 
-    if (error) {
-        error.clear();
-        errno = 0;
-        std::ifstream in(toFsPath(source), std::ios::binary);
-        if (!in)
-            throw systemFailure(errno);
-        const fs::perms permissions = fs::status(toFsPath(source), error).permissions();
-        if (error)
-            throw failed(reason(error));
-        errno = 0;
-        std::ofstream out(toFsPath(temporary), std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw systemFailure(errno);
-        std::vector<char> buffer(1 << 16);
-        while (in) {
-            errno = 0;
-            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            if (in.bad())
-                throw systemFailure(errno);
-            errno = 0;
-            if (!out.write(buffer.data(), in.gcount()))
-                throw systemFailure(errno);
+bool isTemporaryFileName(std::string_view name) {
+    if (name.size() != temporaryPrefix.size() + temporaryDigits + temporarySuffix.size() ||
+        !name.starts_with(temporaryPrefix) || !name.ends_with(temporarySuffix))
+        return false;
+    return name.substr(temporaryPrefix.size(), temporaryDigits).find_first_not_of(hexDigits) ==
+           std::string_view::npos;
+}
+
+void removeLeftoverTemporaryFiles(const std::string& folder) {
+    // Links are not followed: only what lies in this folder's own tree is looked at. A file that
+    // cannot be removed, or a folder that cannot be listed, stays as it is: the installation's own
+    // copies report what matters there.
+    std::error_code error;
+    fs::recursive_directory_iterator it(toFsPath(folder),
+                                        fs::directory_options::skip_permission_denied, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code kindError;
+        if (it->is_symlink(kindError) || !it->is_regular_file(kindError))
+            continue;
+        if (isTemporaryFileName(fromFsPath(it->path().filename()))) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
         }
-        errno = 0;
-        out.close();
-        if (!out)
-            throw systemFailure(errno);
-        // The library's copy carries the permission bits (executables stay executable); this
-        // one sets them.
-        fs::permissions(toFsPath(temporary), permissions, error);
-        if (error)
-            throw failed(reason(error));
     }
-    fs::rename(toFsPath(temporary), toFsPath(target), error);
-    if (error)
-        throw failed(writeFailure(target, error, false));
-    partial.kept = true;
 }
 
 std::vector<Entry> listFolder(const std::string& folder) {

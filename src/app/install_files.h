@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The file work of an installation: folders, copies and listings on real paths (UTF-8 text).
@@ -34,6 +35,15 @@ void createFolder(const std::string& path);
 // fails (a full disk among other causes) removes what it wrote and leaves an existing target as
 // it was.
 void copyFile(const std::string& source, const std::string& target);
+
+// Whether `name` is one of the temporary names a replacement goes through (".tessarine-", sixteen
+// hexadecimal digits, ".part").
+bool isTemporaryFileName(std::string_view name);
+
+// Removes the temporary files that an installation cut short (killed, crashed, the machine turned
+// off) left in the tree under `folder`: regular files with a temporary name only, links not
+// followed. Nothing else is touched, and a file that cannot be removed stays.
+void removeLeftoverTemporaryFiles(const std::string& folder);
 
 // The direct entries of a folder, with their kinds; a link counts as what it points to, and one
 // that points nowhere as neither file nor folder.

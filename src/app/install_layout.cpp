@@ -60,6 +60,34 @@ std::string ProgramFolder::assetPath(std::string_view assetName) const {
     return paths::native::joinAll(parts);
 }
 
+InstallFolder::InstallFolder(const std::string& localAppData, const std::string& name)
+    : m_name(name)
+    , m_path(installFolder(localAppData, name, paths::native::separator)) {}
+
+const std::string& InstallFolder::path() const {
+    return m_path;
+}
+
+std::string InstallFolder::iconFile() const {
+    return paths::native::join(m_path, std::string(iconFileName));
+}
+
+std::string InstallFolder::configFile() const {
+    return paths::native::join(m_path, std::string(configFileName));
+}
+
+std::string InstallFolder::dataFolder() const {
+    return paths::native::join(m_path, std::string(dataFolderName));
+}
+
+std::string InstallFolder::executableFile() const {
+    return paths::native::join(m_path, m_name + std::string(executableSuffix));
+}
+
+std::string InstallFolder::shortcutScriptFile() const {
+    return paths::native::join(m_path, std::string(shortcutScriptName));
+}
+
 std::string installFolder(const std::string& localAppData, const std::string& name,
                           char separator) {
     std::string folder = localAppData;

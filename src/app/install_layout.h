@@ -8,6 +8,11 @@
 // The install-folder format that the installer writes and start-up reads.
 namespace layout {
 
+// The maker's and the product's names. Places every copy shares (the preference file) or that are
+// named per app (the web profile) are formed from these, never from the application name.
+inline constexpr std::string_view companyName = "Veltorum";
+inline constexpr std::string_view productName = "Tessarine";
+
 inline constexpr std::string_view configFileName = "app_config.txt";
 inline constexpr std::string_view iconFileName = "app.ico";
 inline constexpr std::string_view shortcutScriptName = "create_shortcut.vbs";
@@ -48,6 +53,26 @@ public:
 private:
     std::string m_path;
     std::string m_title;
+};
+
+// The install folder of an application, and every file the installer writes there. Paths follow
+// the host's path rules (paths::native), with the folder itself formed as plain text
+// (installFolder below).
+class InstallFolder final {
+public:
+    // `localAppData` is the local application-data folder, `name` a valid application name.
+    InstallFolder(const std::string& localAppData, const std::string& name);
+
+    const std::string& path() const;
+    std::string iconFile() const;           // app.ico
+    std::string configFile() const;         // app_config.txt
+    std::string dataFolder() const;         // data
+    std::string executableFile() const;     // <name>.exe
+    std::string shortcutScriptFile() const; // create_shortcut.vbs
+
+private:
+    std::string m_name;
+    std::string m_path;
 };
 
 // An address is a line of text: a configuration file longer than this is no configuration, and

@@ -8,6 +8,7 @@
 #include "app/script_encoding.h"
 #include "app/shortcut_script.h"
 #include "app/text.h"
+#include "platform/regular_file.h"
 #include "platform/running_program.h"
 #include "platform/user_folders.h"
 #include "toolkit/async.h"
@@ -82,6 +83,33 @@ void requireShortcut(const std::string& file, const std::optional<fs::file_time_
         throw Error(missing + "wscript.exe ended without saving it.");
 }
 
+// Why the chosen icon is not copied, in the user's words; nothing when it is a regular file (or
+// something the copy itself will name the reason for). A FIFO would hold the installation for good
+// and a device such as /dev/zero would be copied until the disk is full.
+std::optional<std::string> iconRefusal(const std::string& iconPath) {
+    // The path is set apart as left-to-right text (LRI ... PDI): in the right-to-left line its
+    // slashes would otherwise be moved to the other end.
+    const std::string icon = "الأيقونة المختارة \"\u2066" + iconPath + "\u2069\" ";
+    const std::string chooseAgain = " اختر ملف أيقونة عادياً.";
+    switch (platform::fileKind(iconPath)) {
+    case platform::FileKind::Regular:
+    case platform::FileKind::Other:
+        return std::nullopt;
+    case platform::FileKind::Missing:
+        return icon + "لم تعد موجودة." + chooseAgain;
+    case platform::FileKind::Folder:
+        return icon + "مجلد وليست ملفاً." + chooseAgain;
+    case platform::FileKind::Fifo:
+        return icon + "ليست ملفاً عادياً بل أنبوب بيانات (FIFO)، وقراءتها تنتظر بلا نهاية." +
+               chooseAgain;
+    case platform::FileKind::Device:
+        return icon + "ليست ملفاً عادياً بل جهاز من أجهزة النظام، ونسخها لا ينتهي." + chooseAgain;
+    case platform::FileKind::Socket:
+        return icon + "ليست ملفاً عادياً بل مقبس اتصال." + chooseAgain;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Installer::Installer(BuilderRecord& record, SetState setState, BuilderServices services)
@@ -124,16 +152,12 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
     const std::string executableName = paths::native::baseName(executable);
     const layout::ProgramFolder program(executable);
     const std::string programFolder = program.path();
-    const std::string installFolder = layout::installFolder(
-        platform::localAppDataFolder(m_services.environment), name, paths::native::separator);
-    const std::string iconTarget =
-        paths::native::join(installFolder, std::string(layout::iconFileName));
-    const std::string executableTarget =
-        paths::native::join(installFolder, name + std::string(layout::executableSuffix));
-    const std::string scriptPath =
-        paths::native::join(installFolder, std::string(layout::shortcutScriptName));
-    const std::string configPath =
-        paths::native::join(installFolder, std::string(layout::configFileName));
+    const layout::InstallFolder target(platform::localAppDataFolder(m_services.environment), name);
+    const std::string installFolder = target.path();
+    const std::string iconTarget = target.iconFile();
+    const std::string executableTarget = target.executableFile();
+    const std::string scriptPath = target.shortcutScriptFile();
+    const std::string configPath = target.configFile();
 
     if (!install_files::isFolder(installFolder))
         install_files::createFolder(installFolder);
@@ -142,6 +166,16 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
     if (platform::isRunningProgram(executableTarget))
         throw Error("التطبيق '" + name + "' يعمل الآن: أغلقه أولاً، ثم أعد التثبيت.");
 
+    // An installation cut short (killed, the machine turned off) may have left temporary files
+    // of its replacements in the folder; they go before this one writes its own.
+    const auto leftoversRemoved =
+        onWorker([installFolder] { install_files::removeLeftoverTemporaryFiles(installFolder); });
+    co_await leftoversRemoved;
+
+    const auto iconChecked = onWorker([iconPath] { return iconRefusal(iconPath); });
+    co_await iconChecked;
+    if (const std::optional<std::string> refusal = iconChecked.result())
+        throw Error(*refusal);
     const auto iconCopied =
         onWorker([iconPath, iconTarget] { install_files::copyFile(iconPath, iconTarget); });
     co_await iconCopied;
@@ -152,8 +186,7 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
     // The one step that holds the screen: the data folder is copied in place.
     const std::string dataFolder = program.dataFolder();
     if (install_files::isFolder(dataFolder))
-        _copyDir(dataFolder,
-                 paths::native::join(installFolder, std::string(layout::dataFolderName)));
+        _copyDir(dataFolder, target.dataFolder());
 
     const auto listing = onWorker([programFolder, executableName, name, installFolder] {
         return install_files::runtimeFileCopies(programFolder, executableName, name, installFolder);

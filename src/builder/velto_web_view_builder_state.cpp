@@ -13,10 +13,12 @@
 #include "toolkit/ink_tile.h"
 #include "toolkit/name_filter_validator.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/preview_image.h"
 #include "toolkit/progress_spinner.h"
 #include "toolkit/rounded_box.h"
 #include "toolkit/rounded_image_box.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -109,6 +111,15 @@ QCoro::Task<> VeltoWebViewBuilderState::_pick() {
         co_return;
     const QString path = *chosen;
     setState([this, path] { m_record.iconPath = path; });
+}
+
+QCoro::Task<> VeltoWebViewBuilderState::loadPreview(QString path) {
+    const std::weak_ptr<int> alive = m_alive;
+    const auto read = onWorker([path] { return readPreviewImage(path); });
+    co_await read;
+    if (alive.expired() || path != m_previewPath)
+        co_return;
+    m_iconPreview->setImage(read.result());
 }
 
 BuilderRecord& VeltoWebViewBuilderState::record() {
@@ -367,8 +378,13 @@ void VeltoWebViewBuilderState::applyRecord() {
         m_iconPreview->showPlaceholder(true);
         m_iconText->setText(QStringLiteral("اضغط هنا لاختيار الأيقونة"));
     } else {
-        // An unreadable file leaves the box empty; its name is shown all the same.
-        m_iconPreview->setImageFile(r.iconPath);
+        // The file is read off the user-interface thread: a FIFO or a slow disk never holds the
+        // form. An unreadable file leaves the box empty; its name is shown all the same.
+        if (r.iconPath != m_previewPath) {
+            m_previewPath = r.iconPath;
+            m_iconPreview->setImage({});
+            startDetached(loadPreview(r.iconPath), "icon preview");
+        }
         m_iconPreview->showPlaceholder(false);
         m_iconText->setText(
             QString::fromStdString(paths::windows::baseName(r.iconPath.toStdString())));

@@ -65,6 +65,9 @@ private:
     void addInstallButton(QWidget* body, QVBoxLayout* items);
     void addLog(QWidget* body, QVBoxLayout* items);
     void applyRecord();
+    // Reads the chosen icon for the preview on a worker and shows it, unless another was chosen
+    // meanwhile.
+    QCoro::Task<> loadPreview(QString path);
 
     BuilderServices m_services;
     BuilderRecord m_record;
@@ -85,6 +88,7 @@ private:
     OutlinedTextField* m_urlField = nullptr;
     InkTile* m_iconTile = nullptr;
     RoundedImageBox* m_iconPreview = nullptr;
+    QString m_previewPath; // the icon the preview shows or is reading
     QLabel* m_iconText = nullptr;
     QLabel* m_iconNote = nullptr;
     FilledButton* m_installButton = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/user_folders.h"
 
 #include "app/error.h"
+#include "app/install_layout.h"
 
 #include <fstream>
 #include <optional>
@@ -96,7 +97,8 @@ std::string localAppDataFolder(const EnvironmentLookup& env) {
 }
 
 std::string preferencesFolder(const EnvironmentLookup& env) {
-    return configHome(env, "folder of the preferences") + "/Veltorum/Tessarine";
+    return configHome(env, "folder of the preferences") + "/" + std::string(layout::companyName) +
+           "/" + std::string(layout::productName);
 }
 
 std::string desktopFolder(const EnvironmentLookup& env) {

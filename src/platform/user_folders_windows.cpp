@@ -1,6 +1,7 @@
 #include "platform/user_folders.h"
 
 #include "app/error.h"
+#include "app/install_layout.h"
 #include "app/paths.h"
 #include "platform/wide_text_windows.h"
 
@@ -73,7 +74,8 @@ std::string preferencesFolder(const EnvironmentLookup& env) {
     auto roaming = nonEmpty(env, "APPDATA");
     const std::string base =
         roaming ? *roaming : knownFolder(FOLDERID_RoamingAppData, "roaming application-data");
-    return paths::windows::joinAll({base, "Veltorum", "Tessarine"});
+    return paths::windows::joinAll(
+        {base, std::string(layout::companyName), std::string(layout::productName)});
 }
 
 std::string desktopFolder(const EnvironmentLookup&) {

@@ -1,5 +1,7 @@
 #include "toolkit/profile_place.h"
 
+#include "app/install_layout.h"
+
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -8,7 +10,9 @@ namespace profileplace {
 namespace {
 
 QString relativeFolder(const QString& windowTitle) {
-    return QStringLiteral("/Veltorum/Tessarine/WebProfiles/") + folderName(windowTitle);
+    static const QString makerAndProduct = QLatin1Char('/') + QLatin1String(layout::companyName) +
+                                           QLatin1Char('/') + QLatin1String(layout::productName);
+    return makerAndProduct + QStringLiteral("/WebProfiles/") + folderName(windowTitle);
 }
 
 } // namespace

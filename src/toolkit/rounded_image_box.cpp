@@ -1,6 +1,5 @@
 #include "toolkit/rounded_image_box.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,27 +7,6 @@ RoundedImageBox::RoundedImageBox(QWidget* parent)
     : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-bool RoundedImageBox::setImageFile(const QString& path) {
-    if (path == m_loadedPath)
-        return !m_image.isNull();
-    m_loadedPath = path;
-    QImageReader reader(path);
-    // An .ico holds several pictures; the reader's first is as good as any for a preview, but a
-    // larger one scales down better, so the largest is taken.
-    QImage best;
-    int index = 0;
-    do {
-        const QImage candidate = reader.read();
-        if (candidate.isNull())
-            break;
-        if (best.isNull() || candidate.width() * candidate.height() > best.width() * best.height())
-            best = candidate;
-        ++index;
-    } while (index < 64 && reader.jumpToNextImage());
-    setImage(best);
-    return !best.isNull();
 }
 
 void RoundedImageBox::setImage(const QImage& image) {

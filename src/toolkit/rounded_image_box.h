@@ -15,9 +15,6 @@ public:
 
     explicit RoundedImageBox(QWidget* parent = nullptr);
 
-    // Decodes the file at `path`; answers false and shows nothing when it cannot be read as an
-    // image.
-    bool setImageFile(const QString& path);
     void setImage(const QImage& image);
     QImage image() const;
     void setPlaceholder(const QPixmap& placeholder);
@@ -37,7 +34,6 @@ protected:
 
 private:
     QImage m_image;
-    QString m_loadedPath;
     QPixmap m_placeholder;
     bool m_showPlaceholder = true;
     Fit m_fit = Fit::Cover;

@@ -1,4 +1,5 @@
-// The installation's file work where only Linux can show it: a file system that runs full.
+// The installation's file work where only Linux can show it: a file system that runs full, and
+// the names a copy creates in the target's folder, as the kernel reports them.
 #include "app/install_files.h"
 
 #include "app/error.h"
@@ -14,8 +15,10 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -78,6 +81,68 @@ TEST(InstallFilesOnAFullDisk, TheCopySaysSoAndLeavesNoPartialFile) {
         left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"Shop.exe", "app.ico"}));
     EXPECT_EQ(readBytes(disk / "Shop.exe"), "the earlier copy");
+}
+
+// What is created in and moved into a folder, in order, as the kernel reports it: "+name" for a
+// file created, ">name" for one renamed into the folder.
+class FolderEvents final {
+public:
+    explicit FolderEvents(const fs::path& folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK)) {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~FolderEvents() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderEvents(const FolderEvents&) = delete;
+    FolderEvents& operator=(const FolderEvents&) = delete;
+
+    bool watching() const { return m_fd >= 0; }
+
+    std::vector<std::string> takeAll() {
+        std::vector<std::string> events;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+            if (length <= 0)
+                return events;
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                events.push_back(std::string(event->mask & IN_CREATE ? "+" : ">") + event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+TEST(InstallFilesSeenByTheKernel, ANewFileIsWrittenUnderItsNameAndOneThereIsReplacedByARename) {
+    TempFolder temp;
+    const fs::path source = temp.path() / "Tessarine.exe";
+    std::ofstream(source, std::ios::binary) << "the program";
+    const fs::path folder = temp.path() / "Shop";
+    fs::create_directories(folder);
+    FolderEvents events(folder);
+    ASSERT_TRUE(events.watching()) << std::strerror(errno);
+
+    // New: the copy goes straight to the target's name; no temporary file is made.
+    install_files::copyFile(source.string(), (folder / "Shop.exe").string());
+    EXPECT_EQ(events.takeAll(), std::vector<std::string>{"+Shop.exe"});
+    EXPECT_EQ(readBytes(folder / "Shop.exe"), "the program");
+
+    // There already: a temporary file beside it, renamed over it once whole.
+    std::ofstream(source, std::ios::binary) << "the program, newer";
+    install_files::copyFile(source.string(), (folder / "Shop.exe").string());
+    const std::vector<std::string> replaced = events.takeAll();
+    ASSERT_EQ(replaced.size(), 2u) << ::testing::PrintToString(replaced);
+    EXPECT_EQ(replaced[0][0], '+');
+    EXPECT_TRUE(install_files::isTemporaryFileName(replaced[0].substr(1))) << replaced[0];
+    EXPECT_EQ(replaced[1], ">Shop.exe");
+    EXPECT_EQ(readBytes(folder / "Shop.exe"), "the program, newer");
 }
 
 } // namespace

@@ -121,6 +121,51 @@ TEST(InstallFiles, ATreeCopyWhoseWalkFailsKeepsTheFilesFoundBefore) {
         EXPECT_FALSE(fs::exists(target / name)) << name;
 }
 
+// An installation cut short left its temporary files in the install folder's tree: the next one
+// removes those, and nothing that only looks like them.
+TEST(InstallFiles, LeftoverTemporaryFilesGoAndNothingElse) {
+    TempFolder temp;
+    const fs::path install = temp.path() / "VeltoApps" / "Shop";
+    const std::string leftover = ".tessarine-0123456789abcdef.part";
+    writeBytes(install / leftover, "half a program");
+    writeBytes(install / "data" / "assets" / ".tessarine-fedcba9876543210.part", "half a page");
+    writeBytes(install / "Shop.exe", "the program");
+    // Names of other programs and of the user, and near misses of the pattern, stay.
+    std::vector<std::string> kept = {
+        ".tessarine-0123456789abcde.part", // a digit short
+        ".tessarine-0123456789abcdefa.part",
+        "tessarine-0123456789abcdef.part",
+        ".tessarine-0123456789abcdef.part.txt",
+        ".tessarine-0123456789abcdeg.part",
+        "notes.part",
+    };
+#ifndef _WIN32
+    // Capitals: not a name this program makes (on Windows, the same name as the leftover).
+    kept.push_back(".tessarine-0123456789ABCDEF.part");
+#endif
+    for (const std::string& name : kept)
+        writeBytes(install / name, "the user's");
+    // A folder with such a name is no leftover file; a tree outside, even one linked from inside,
+    // is not touched.
+    fs::create_directories(install / ".tessarine-aaaaaaaaaaaaaaaa.part");
+    const fs::path outside = temp.path() / "elsewhere";
+    writeBytes(outside / leftover, "someone else's");
+    std::error_code noLinks;
+    fs::create_directory_symlink(outside, install / "linked", noLinks);
+
+    install_files::removeLeftoverTemporaryFiles(fromFsPath(install));
+
+    std::set<std::string> expected{"Shop.exe", "data/", "data/assets/",
+                                   ".tessarine-aaaaaaaaaaaaaaaa.part/"};
+    for (const std::string& name : kept)
+        expected.insert(name);
+    fs::remove(install / "linked", noLinks);
+    EXPECT_EQ(treeOf(install), expected);
+    EXPECT_EQ(readBytes(outside / leftover), "someone else's");
+    // A folder that is not there is nothing to clean.
+    install_files::removeLeftoverTemporaryFiles(fromFsPath(temp.path() / "missing"));
+}
+
 TEST(InstallFiles, ListFolderGivesEachDirectEntryWithItsKind) {
     TempFolder temp;
     writeBytes(temp.path() / "a.dll", "a");

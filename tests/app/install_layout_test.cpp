@@ -24,6 +24,26 @@ TEST(InstallFolder, IsPlainTextConcatenation) {
     EXPECT_EQ(layout::installFolder("", "A", '\\'), R"(\VeltoApps\A)");
 }
 
+// Every file the installer writes is formed in one place, by the host's path rules, from the
+// folder formed as plain text.
+TEST(InstallFolder, EveryFileOfTheInstallationIsFormedFromTheFolder) {
+#ifdef _WIN32
+    const layout::InstallFolder folder(R"(C:\Users\u\AppData\Local)", "Shop");
+    const std::string base = R"(C:\Users\u\AppData\Local\VeltoApps\Shop)";
+    const std::string sep = "\\";
+#else
+    const layout::InstallFolder folder("/home/u/.local/share", "Shop");
+    const std::string base = "/home/u/.local/share/VeltoApps/Shop";
+    const std::string sep = "/";
+#endif
+    EXPECT_EQ(folder.path(), base);
+    EXPECT_EQ(folder.iconFile(), base + sep + "app.ico");
+    EXPECT_EQ(folder.configFile(), base + sep + "app_config.txt");
+    EXPECT_EQ(folder.dataFolder(), base + sep + "data");
+    EXPECT_EQ(folder.executableFile(), base + sep + "Shop.exe");
+    EXPECT_EQ(folder.shortcutScriptFile(), base + sep + "create_shortcut.vbs");
+}
+
 // Everything is found beside the executable, by the host's path rules: the Windows table runs in
 // the Windows build (under Wine here), the POSIX one on Linux.
 TEST(ProgramFolder, EveryPlaceIsFormedFromTheExecutablesPath) {

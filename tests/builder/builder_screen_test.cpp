@@ -563,6 +563,8 @@ TEST_F(BuilderScreen, IconTileShowsTheChoiceAndCancelKeepsIt) {
     EXPECT_EQ(find<QLabel>("iconTileText")->text(), QStringLiteral("shop.ico"));
     EXPECT_EQ(tile->accessibleName(), QStringLiteral("shop.ico"));
     EXPECT_FALSE(preview->isShowingPlaceholder());
+    // The file is read on a worker: the picture comes a moment later.
+    ASSERT_TRUE(waitUntil([&] { return !preview->image().isNull(); }));
     // The picture covers the whole inside of the box; the corners outside radius 7 stay white.
     EXPECT_TRUE(near(colourAt(preview, QPoint(1, 25)), rgb(0xFFFF0000), 10));
     EXPECT_TRUE(near(colourAt(preview, QPoint(48, 48 - 10)), rgb(0xFFFF0000), 10));
@@ -669,8 +671,9 @@ TEST_F(BuilderScreen, RealFileDialogChoosesOneIcoFile) {
     static_cast<QDialog*>(dialog)->accept();
     ASSERT_TRUE(waitUntil([&] { return m_state->record().iconPath == icon; }));
     EXPECT_EQ(find<QLabel>("iconTileText")->text(), QStringLiteral("real.ico"));
-    EXPECT_TRUE(
-        near(colourAt(find<RoundedImageBox>("iconPreview"), QPoint(25, 25)), rgb(0xFF008000)));
+    auto* preview = find<RoundedImageBox>("iconPreview");
+    ASSERT_TRUE(waitUntil([&] { return !preview->image().isNull(); }));
+    EXPECT_TRUE(near(colourAt(preview, QPoint(25, 25)), rgb(0xFF008000)));
 }
 
 TEST_F(BuilderScreen, RealFileDialogCancelChangesNothing) {

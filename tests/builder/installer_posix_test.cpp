@@ -10,6 +10,7 @@
 #include "toolkit/filled_button.h"
 #include "toolkit/ink_tile.h"
 #include "toolkit/outlined_text_field.h"
+#include "toolkit/rounded_image_box.h"
 
 #include "platform/process.h"
 #include "support/file_bytes.h"
@@ -20,8 +21,12 @@
 #include "support/widgets.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +43,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,6 +224,24 @@ TEST_F(InstallerTest, ASecondRunRefreshesItsFilesAndLeavesOthers) {
     EXPECT_EQ(readBytes(installFolder() / "user notes.txt"), "kept");
 }
 
+TEST_F(InstallerTest, TemporaryFilesOfAnInstallationCutShortGoWithTheNextOne) {
+    installShop();
+    // What a run killed while it replaced files leaves, beside files of the user's.
+    const std::vector<fs::path> leftovers = {installFolder() / ".tessarine-00112233445566ff.part",
+                                             installFolder() / "data" / "assets" /
+                                                 ".tessarine-a0b1c2d3e4f5a6b7.part"};
+    for (const fs::path& leftover : leftovers)
+        writeBytes(leftover, "half a copy");
+    writeBytes(installFolder() / "draft.part", "the user's");
+
+    installShop();
+
+    EXPECT_EQ(m_record.logText, startLine + successLines);
+    for (const fs::path& leftover : leftovers)
+        EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    EXPECT_EQ(readBytes(installFolder() / "draft.part"), "the user's");
+}
+
 TEST_F(InstallerTest, WithoutADataFolderTheRunGoesOn) {
     fs::remove_all(m_program / "data");
     installShop();
@@ -289,6 +313,40 @@ TEST_F(InstallerTest, AnIconGoneSinceChoosingFailsBeforeWritingAnything) {
     EXPECT_TRUE(fs::is_directory(installFolder()));
     EXPECT_TRUE(fs::is_empty(installFolder()));
     EXPECT_FALSE(fs::exists(m_root / "opened.txt"));
+}
+
+// What can stand where the chosen icon was: each is refused with one line that says what it is,
+// before anything is copied, and the run ends (a FIFO would hold it for good, /dev/zero would be
+// copied until the disk is full). The alarm ends a run that waits.
+TEST_F(InstallerTest, AnIconThatIsNoRegularFileIsRefusedWithOneLineSayingWhy) {
+    const std::string chooseAgain = " اختر ملف أيقونة عادياً.";
+    const struct {
+        const char* label;
+        void (*make)(const fs::path& icon);
+        std::string why;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& icon) { ASSERT_EQ(::mkfifo(icon.c_str(), 0600), 0); },
+         "ليست ملفاً عادياً بل أنبوب بيانات (FIFO)، وقراءتها تنتظر بلا نهاية."},
+        {"a link to /dev/zero", [](const fs::path& icon) { fs::create_symlink("/dev/zero", icon); },
+         "ليست ملفاً عادياً بل جهاز من أجهزة النظام، ونسخها لا ينتهي."},
+        {"a folder", [](const fs::path& icon) { fs::create_directories(icon); },
+         "مجلد وليست ملفاً."},
+        {"gone", [](const fs::path&) {}, "لم تعد موجودة."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path icon = m_root / "chosen" / (std::to_string(&c - cases) + " my icon.ico");
+        c.make(icon);
+        fs::remove_all(installFolder());
+        ::alarm(20);
+        install("Shop", "https://example.com/shop", icon);
+        ::alarm(0);
+        EXPECT_EQ(m_record.logText.toStdString(), (startLine + failurePrefix).toStdString() +
+                                                      "الأيقونة المختارة \"\u2066" + icon.string() +
+                                                      "\u2069\" " + c.why + chooseAgain + "\n");
+        EXPECT_FALSE(m_record.isBuilding);
+        EXPECT_TRUE(fs::is_empty(installFolder())) << "something was written";
+    }
 }
 
 TEST_F(InstallerTest, AMissingExplorerFailsAfterTheSuccessLines) {
@@ -561,6 +619,67 @@ TEST_F(InstallerTest, ThroughTheBuilderScreen) {
     EXPECT_EQ(readBytes(installFolder() / "app_config.txt"), "https://example.com/shop");
     EXPECT_TRUE(fs::exists(m_home / "Desktop" / "Shop.desktop"));
     EXPECT_EQ(readBytes(m_root / "opened.txt"), installFolder().string());
+}
+
+// A FIFO or a link to /dev/zero chosen as the icon, through the screen: the form goes on at once
+// (the preview is read off the user-interface thread, and neither is read at all), Install refuses
+// the icon, and nothing is left running that could hold the program's end.
+TEST_F(InstallerTest, ASpecialFileChosenAsTheIconNeverHoldsTheForm) {
+    const fs::path fifo = m_root / "chosen" / "fifo.ico";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path zero = m_root / "chosen" / "zero.ico";
+    fs::create_symlink("/dev/zero", zero);
+    ::alarm(60); // a form that waits ends the test program instead of holding it
+    for (const fs::path& icon : {fifo, zero}) {
+        SCOPED_TRACE(icon.string());
+        fs::remove_all(installFolder());
+        const VeltoWebViewBuilder screen(services());
+        std::unique_ptr<ScreenState> made = screen.createState();
+        auto* state = dynamic_cast<VeltoWebViewBuilderState*>(made.get());
+        ASSERT_TRUE(state);
+        state->initState();
+        state->build();
+        state->root()->resize(1280, 664);
+        state->root()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(state->root()));
+        auto* root = state->root();
+        typeInto(root->findChild<OutlinedTextField*>(QStringLiteral("nameField"))->lineEdit(),
+                 QStringLiteral("Shop"));
+        typeInto(root->findChild<OutlinedTextField*>(QStringLiteral("urlField"))->lineEdit(),
+                 QStringLiteral("https://example.com/shop"));
+        state->setIconDialog([icon]() -> QCoro::Task<std::optional<QString>> {
+            co_return QString::fromStdString(icon.string());
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(root->findChild<InkTile*>(QStringLiteral("iconTile")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !state->record().iconPath.isEmpty(); }));
+        EXPECT_EQ(root->findChild<QLabel*>(QStringLiteral("iconTileText"))->text(),
+                  QString::fromStdString(icon.filename().string()));
+        // The event loop goes on: a short timer fires on time.
+        bool fired = false;
+        QTimer::singleShot(20, [&] { fired = true; });
+        ASSERT_TRUE(waitUntil([&] { return fired; }, 2000));
+        EXPECT_LT(clock.elapsed(), 2000);
+        // The preview's reading has ended, with no picture.
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        auto* preview = root->findChild<RoundedImageBox*>(QStringLiteral("iconPreview"));
+        EXPECT_TRUE(preview->image().isNull());
+
+        auto* button = root->findChild<FilledButton*>(QStringLiteral("installButton"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !state->record().isBuilding; }, 10000));
+        auto* log = root->findChild<BottomAnchoredLogView*>(QStringLiteral("logView"));
+        EXPECT_TRUE(
+            log->text().startsWith(startLine + failurePrefix + QStringLiteral("الأيقونة المختارة")))
+            << log->text().toStdString();
+        EXPECT_EQ(log->text().count('\n'), 2);
+        EXPECT_TRUE(fs::is_empty(installFolder()));
+        // Nothing is left running on a worker: closing the program does not wait for anything.
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        EXPECT_TRUE(root->close());
+    }
+    ::alarm(0);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // A site app runs once per install folder: the built program copied as Shop.exe beside a
 // configuration, started twice, killed, stopped; the window system is the test run's display.
 #include "e2e/support/program_under_test.h"
+#include "support/other_user.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,7 +39,7 @@ protected:
     }
 
     std::unique_ptr<RunningProgram> start(const QString& exe) {
-        return startProgram(exe, m_home, m_root.path());
+        return startProgram(exe, m_home, m_root.path(), {}, m_environment);
     }
 
     int siteLoads() const { return int(m_server.requests().count("GET /shop")); }
@@ -70,6 +74,42 @@ protected:
     }
 
     QString m_shop;
+    QProcessEnvironment m_environment; // added to each start's
+};
+
+// Starts without a session runtime folder, as from a plain login on a console or by cron, with a
+// temporary folder that every local user may write to, as /tmp. A real second user is there, and
+// was first.
+class OneCopyBesideAnotherUser : public OneCopy {
+protected:
+    void SetUp() override {
+        std::string whyNot;
+        m_other = otherUser(whyNot);
+        if (!m_other)
+            GTEST_SKIP() << whyNot;
+        OneCopy::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_shared.isValid());
+        ASSERT_EQ(::chmod(m_shared.path().toLocal8Bit().constData(), 01777), 0);
+        m_environment.insert("XDG_RUNTIME_DIR", "");
+        m_environment.insert("TMPDIR", m_shared.path());
+    }
+
+    // What the other user makes, as that user.
+    void asOther(const QStringList& command) {
+        std::vector<std::string> line;
+        for (const QString& part : command)
+            line.push_back(part.toStdString());
+        ASSERT_EQ(runAsOtherUser(*m_other, line), 0) << command.join(' ').toStdString();
+    }
+
+    QString ownSocketFolder() const {
+        return m_shared.filePath(QStringLiteral("tessarine-%1").arg(::geteuid()));
+    }
+
+    std::optional<OtherUser> m_other;
+    QTemporaryDir m_shared;
 };
 
 TEST_F(OneCopy, ASecondStartBringsTheRunningWindowForwardAndEnds) {
@@ -161,6 +201,64 @@ TEST_F(OneCopy, AStartBesideAStoppedCopyEndsWithAReportInsteadOfWaitingForever) 
     const Ended third = runShopToItsEnd(10000);
     EXPECT_EQ(third.exitCode, 0) << third.errors.toStdString();
     EXPECT_EQ(stopped->process->state(), QProcess::Running);
+}
+
+// The other user takes, in the shared temporary folder, the name a running copy's socket would
+// have had there (a folder, which this user cannot remove): later starts still reach the running
+// copy, whose socket lives in a folder of this user's own.
+TEST_F(OneCopyBesideAnotherUser, AnotherUsersTakenNameChangesNothing) {
+    const QString taken = m_shared.filePath(
+        "tessarine-" + QString::fromLatin1(QCryptographicHash::hash(profileFolder().toUtf8(),
+                                                                    QCryptographicHash::Sha256)
+                                               .toHex()
+                                               .left(32)));
+    asOther({"mkdir", "-m", "0755", taken});
+
+    auto first = startShopAndWaitForTheSite();
+    const Ended second = runShopToItsEnd(10000);
+    EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
+    EXPECT_LT(second.ms, 2000);
+    EXPECT_EQ(first->process->state(), QProcess::Running) << first->standardError().toStdString();
+    EXPECT_EQ(siteLoads(), 1);
+    EXPECT_FALSE(first->standardError().contains("cannot reach"))
+        << first->standardError().toStdString();
+
+    // The socket is in a folder of this user's, closed to everyone else.
+    struct stat status {};
+    ASSERT_EQ(::lstat(ownSocketFolder().toLocal8Bit().constData(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(QDir(ownSocketFolder()).entryList({"tessarine-*"}, QDir::System).size(), 1);
+}
+
+// The other user takes the folder of this user's sockets itself: it is never used. The lock still
+// keeps one copy running; a later start ends at once and says why, in words.
+TEST_F(OneCopyBesideAnotherUser, AnotherUsersFolderIsNeverUsedAndTheCauseIsNamed) {
+    asOther({"mkdir", "-m", "0777", ownSocketFolder()});
+
+    auto first = startShopAndWaitForTheSite();
+    const QString cause = QStringLiteral("The folder \"%1\" cannot hold this app's socket: it "
+                                         "belongs to another user (user id %2).")
+                              .arg(ownSocketFolder())
+                              .arg(m_other->uid);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return first->standardError().contains(cause.toUtf8()); }, 5000))
+        << first->standardError().toStdString();
+    const Ended second = runShopToItsEnd(10000);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_LT(second.ms, 2000) << "it waited for an answer that could not come";
+    EXPECT_TRUE(second.errors.contains(
+        QStringLiteral("Shop is already running (process %1), but this start cannot reach it: ")
+            .arg(first->process->processId()) +
+        cause + " This start ends."))
+        << second.errors.toStdString();
+    EXPECT_FALSE(second.errors.contains("Unknown error"));
+    EXPECT_EQ(first->process->state(), QProcess::Running);
+    EXPECT_EQ(siteLoads(), 1);
+    EXPECT_TRUE(QDir(ownSocketFolder())
+                    .isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "something was put into the other user's folder";
 }
 
 } // namespace

@@ -93,11 +93,12 @@ Installation installationFor(const TempFolder& temp, const std::string& user) {
         paths::windows::joinAll({fromFsPath(temp.path()), user, "AppData", "Local"});
     // Unique per run, ASCII letters and digits as application names are.
     i.name = "Shop" + std::to_string(GetCurrentProcessId());
-    i.installFolder = layout::installFolder(localAppData, i.name, '\\');
+    const layout::InstallFolder folder(localAppData, i.name);
+    i.installFolder = folder.path();
     fs::create_directories(toFsPath(i.installFolder));
-    i.executableTarget = paths::windows::join(i.installFolder, i.name + ".exe");
-    i.iconTarget = paths::windows::join(i.installFolder, "app.ico");
-    i.scriptPath = paths::windows::join(i.installFolder, "create_shortcut.vbs");
+    i.executableTarget = folder.executableFile();
+    i.iconTarget = folder.iconFile();
+    i.scriptPath = folder.shortcutScriptFile();
     // The installer has copied both before it writes the script.
     writeBytes(i.executableTarget, "program");
     writeBytes(i.iconTarget, "icon");

@@ -28,7 +28,7 @@ TEST(WindowsUserFolders, InstallFolderComesFromTheRealLocalAppData) {
     const std::string local = platform::localAppDataFolder();
     EXPECT_EQ(local, windows_test::profileFolder() + "\\AppData\\Local");
     EXPECT_TRUE(std::filesystem::is_directory(toFsPath(local)));
-    EXPECT_EQ(layout::installFolder(local, "Shop", paths::native::separator),
+    EXPECT_EQ(layout::InstallFolder(local, "Shop").path(),
               windows_test::profileFolder() + "\\AppData\\Local\\VeltoApps\\Shop");
 }
 

@@ -88,8 +88,12 @@ def session_processes(sid):
 
 
 def tree_memory(sid):
+    return memory_of(session_processes(sid))
+
+
+def memory_of(pids):
     pss = rss = 0
-    for pid in session_processes(sid):
+    for pid in pids:
         try:
             with open(f"/proc/{pid}/smaps_rollup") as f:
                 for line in f:

@@ -50,6 +50,8 @@ void handToEngine(bool dark) {
     // The engine's own switch for the preferred scheme: 0 is dark, 1 light. Added to what the
     // environment already asks of the engine.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("preferredColorScheme="))
+        return; // told already (the engine starts once per process), or by the user
     if (!flags.isEmpty())
         flags += ' ';
     flags += dark ? "--blink-settings=preferredColorScheme=0"

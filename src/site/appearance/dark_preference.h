@@ -28,7 +28,8 @@ bool isDarkThemeName(const QString& themeName);
 // gtk-application-prefer-dark-theme, else its theme name; nothing when it says neither.
 std::optional<bool> fromGtkSettings(const QByteArray& settingsIni);
 
-// Hands the choice to the engine for the whole run: call before the first profile is made.
+// Hands the choice to the engine for the whole run: call before the first profile is made. A
+// choice already in QTWEBENGINE_CHROMIUM_FLAGS stays.
 void handToEngine(bool dark);
 
 } // namespace darkpreference

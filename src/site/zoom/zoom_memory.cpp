@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QSaveFile>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -78,12 +79,15 @@ void ZoomMemory::zoom(QWebEnginePage& page, qreal factor) {
 
 void ZoomMemory::follow(QWebEnginePage* page) {
     // The engine keeps a page's zoom across its navigations; at each new site the site's own is
-    // set. Set as the address changes, before the new document is drawn.
-    connect(page, &QWebEnginePage::urlChanged, this,
-            [this, page = QPointer<QWebEnginePage>(page)](const QUrl& address) {
-                if (page && !siteOf(address).isEmpty())
-                    page->setZoomFactor(factorFor(address));
-            });
+    // set. Set as the address changes and again as the load starts: set only before, it reaches
+    // a page that has no document yet too late, after its first script and paint.
+    auto apply = [this, page = QPointer<QWebEnginePage>(page)](const QUrl& address) {
+        if (page && !siteOf(address).isEmpty())
+            page->setZoomFactor(factorFor(address));
+    };
+    connect(page, &QWebEnginePage::urlChanged, this, apply);
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [apply](const QWebEngineLoadingInfo& info) { apply(info.url()); });
 }
 
 void ZoomMemory::save() const {

@@ -1,9 +1,11 @@
-// The built program as a site app on the test run's display (1440×900, no window manager): the
-// window comes back at the size the user left it after a real restart, centred, and a size
-// larger than the screen is fitted to it.
+// The built program as a site app on the test run's display (1440×900, no window manager), started
+// again as a user starts it: the window comes back at the size the user left it, centred, and a
+// size larger than the screen is fitted to it; a site comes back at the zoom the user gave it.
 #include "e2e/support/program_under_test.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRect>
 #include <QTest>
@@ -29,12 +31,15 @@ QRect geometryOf(const QString& windowId) {
                  values.value("HEIGHT"));
 }
 
-class WindowState : public ProgramOnDisplay {
+class KeptAcrossRestarts : public ProgramOnDisplay {
 protected:
     void SetUp() override {
         ProgramOnDisplay::SetUp();
         m_exe = copyProgramFolder(m_root.filePath("Shop"), "Shop.exe");
         writeFile(m_root.filePath("Shop/app_config.txt"), m_server.url("/").toUtf8());
+        // The page tells the server the zoom it is shown at.
+        m_server.answer("/", "<!doctype html><title>Home</title>"
+                             "<script>fetch('/zoom?' + devicePixelRatio)</script>");
     }
 
     // Starts the app and waits until the site is shown in it; the window's id once the web view
@@ -62,7 +67,7 @@ protected:
     std::unique_ptr<RunningProgram> m_program;
 };
 
-TEST_F(WindowState, AResizedWindowComesBackAtItsSizeCentredAfterARestart) {
+TEST_F(KeptAcrossRestarts, AResizedWindowComesBackAtItsSizeCentredAfterARestart) {
     QString window = start();
     ASSERT_FALSE(window.isEmpty());
     EXPECT_EQ(geometryOf(window).size(), QSize(1280, 720)) << "the first start's size";
@@ -78,12 +83,36 @@ TEST_F(WindowState, AResizedWindowComesBackAtItsSizeCentredAfterARestart) {
         << m_program->standardError().toStdString();
 }
 
-TEST_F(WindowState, ASizeLargerThanTheScreenIsFittedToIt) {
+TEST_F(KeptAcrossRestarts, ASizeLargerThanTheScreenIsFittedToIt) {
     QDir().mkpath(QFileInfo(stateFile()).path());
     writeFile(stateFile(), R"({"width": 5000, "height": 3000, "maximized": false})");
     const QString window = start();
     ASSERT_FALSE(window.isEmpty());
     EXPECT_EQ(geometryOf(window), QRect(0, 0, 1440, 900));
+}
+
+TEST_F(KeptAcrossRestarts, ASiteComesBackAtTheZoomTheUserGaveIt) {
+    const QString window = start();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requests().contains("GET /zoom?1"); }));
+
+    // Ctrl+plus twice, as a user presses it (Ctrl+= is the same key without Shift).
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "ctrl+equal", "ctrl+equal"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QFile::exists(m_home + "/.local/share/Veltorum/Tessarine/WebProfiles/Shop/"
+                                          "zoom.json");
+        },
+        5000))
+        << m_program->standardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    ASSERT_FALSE(start().isEmpty());
+    // Already as the page's first script runs, not only once it has been drawn at 100 %.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_server.requests().contains("GET /zoom?1.25"); }, 10000))
+        << m_server.requests().join(", ").toStdString();
 }
 
 } // namespace

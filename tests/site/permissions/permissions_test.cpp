@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>

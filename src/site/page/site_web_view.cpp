@@ -25,7 +25,6 @@
 #include "toolkit/widget_tree_filter.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -39,12 +38,12 @@
 
 namespace {
 
-// The count of unread items the main page shows goes to the app's launcher (the desktop entry
-// that start-up names after the app); a pop-up's title counts for nothing.
-void showUnreadCountOnLauncher(QWebEnginePage* page, QObject* owner) {
+// The count of unread items the main page shows goes to the app's launcher, the desktop entry
+// named after the app (`title`, as start-up names it to the desktop); a pop-up's title counts for
+// nothing.
+void showUnreadCountOnLauncher(QWebEnginePage* page, const QString& title, QObject* owner) {
     auto* unread = new UnreadCount(page);
-    auto* launcher =
-        new LauncherBadge(QGuiApplication::desktopFileName() + QStringLiteral(".desktop"), owner);
+    auto* launcher = new LauncherBadge(title + QStringLiteral(".desktop"), owner);
     QObject::connect(unread, &UnreadCount::countChanged, launcher,
                      [unread, launcher] { launcher->show(unread->count()); });
 }
@@ -76,7 +75,7 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     m_page = pages->makePage(m_view, this);
     m_zoom = new ZoomMemory(ZoomMemory::fileFor(*m_profile), this);
     m_zoom->follow(m_page);
-    showUnreadCountOnLauncher(m_page, this);
+    showUnreadCountOnLauncher(m_page, title, this);
     // Our own menu: the engine's standard entries, without "View page source" (a new-window request
     // for a view-source: address, which the site app answers by opening nothing).
     m_view->setContextMenuPolicy(settings.disableContextMenu ? Qt::NoContextMenu

@@ -3,12 +3,12 @@
 // a private session bus.
 #include "site/badges/launcher_badge.h"
 #include "site/badges/unread_count.h"
-#include "site/support/http_server.h"
+#include "site/support/page_fixtures.h"
 #include "support/private_session_bus.h"
 #include "support/wait_until.h"
 
-#include <QDBusConnection>
 #include <QDBusArgument>
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QTest>
@@ -154,6 +154,27 @@ TEST_F(PageBadges, AnEmbeddedFrameCountsForNothing) {
     ASSERT_TRUE(waitUntil([&] { return server.count("/frame") == 1; }));
     QTest::qWait(500);
     EXPECT_FALSE(unread->count().has_value());
+}
+
+TEST(SitePageBadges, TheSitesCountReachesTheAppsLauncherAndTheWindowKeepsTheAppsName) {
+    PrivateSessionBus& bus = PrivateSessionBus::forThisProgram();
+    Dock dock(bus.address());
+    TestHttpServer server;
+    server.route("/", htmlPage("<!doctype html><title>(3) Inbox</title><p>mail"));
+    SiteFixture site;
+    site.start(server.url("/"));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
+    EXPECT_EQ(site.titles, QStringList{"Shop"}) << "the window is titled with the app's name";
+    ASSERT_TRUE(waitUntil([&] { return !dock.updates.empty(); }, 10000));
+    EXPECT_EQ(dock.updates.back().app, "application://Shop.desktop");
+    EXPECT_EQ(dock.updates.back().properties.value("count").toLongLong(), 3);
+
+    site.evaluate("navigator.setAppBadge(12)");
+    ASSERT_TRUE(waitUntil(
+        [&] { return dock.updates.back().properties.value("count").toLongLong() == 12; }, 10000));
+    site.stop(); // the app ends: its count leaves the launcher
+    ASSERT_TRUE(waitUntil(
+        [&] { return !dock.updates.back().properties.value("count-visible").toBool(); }, 5000));
 }
 
 } // namespace

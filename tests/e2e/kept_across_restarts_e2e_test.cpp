@@ -74,6 +74,9 @@ TEST_F(KeptAcrossRestarts, AResizedWindowComesBackAtItsSizeCentredAfterARestart)
 
     xdotool({"windowsize", "--sync", window, "900", "600"});
     ASSERT_EQ(geometryOf(window).size(), QSize(900, 600));
+    // The window system has the new size; the program learns it from its event queue, which a
+    // busy machine may not have reached yet.
+    QTest::qWait(1500);
     ASSERT_NO_FATAL_FAILURE(quit());
 
     window = start();

@@ -190,6 +190,8 @@ void SiteWebView::showContextMenu(const QPoint& position) {
     menu->setLayoutDirection(Qt::RightToLeft);
     menu->removeAction(m_page->action(QWebEnginePage::ViewSource));
     menu->removeAction(m_page->action(QWebEnginePage::InspectElement));
+    // A new window and a new tab both open in the browser: one entry says so.
+    menu->removeAction(m_page->action(QWebEnginePage::OpenLinkInNewTab));
     menu->addSeparator();
     menu->addAction(QStringLiteral("نسيان أذونات الموقع"), m_permissions,
                     &PermissionMemory::forgetAll)

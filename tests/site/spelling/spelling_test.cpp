@@ -110,8 +110,11 @@ TEST_F(Spelling, AMisspeltWordGetsTheEnginesSuggestionsAndOneReplacesIt) {
     const QStringList entries = texts(menu);
     ASSERT_TRUE(entries.contains("hello")) << entries.join(" | ").toStdString();
     EXPECT_TRUE(entries.contains(QStringLiteral("إضافة إلى القاموس")));
-    // Above the engine's own entries.
+    // Each suggestion once, then the entry to add the word, above the engine's own entries.
+    EXPECT_EQ(entries.count("hello"), 1) << entries.join(" | ").toStdString();
     EXPECT_LT(entries.indexOf("hello"), entries.indexOf(QStringLiteral("إضافة إلى القاموس")));
+    EXPECT_LT(entries.indexOf(QStringLiteral("إضافة إلى القاموس")),
+              entries.indexOf(QStringLiteral("قص")));
     for (QAction* a : menu->actions())
         if (a->text() == "hello")
             a->trigger();
@@ -149,10 +152,11 @@ TEST_F(Spelling, AWordAddedToTheDictionaryIsKeptAndNoLongerMisspeltAfterARestart
     EXPECT_EQ(list.readAll(), "helo\n");
     list.close();
 
-    // In this run it is offered no more.
+    // In this run it is offered no more, nor corrected.
     menu = menuOn("#english", false);
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(texts(menu).contains(QStringLiteral("إضافة إلى القاموس")));
+    EXPECT_FALSE(texts(menu).contains("hello")) << texts(menu).join(" | ").toStdString();
     menu->close();
 
     // After a restart the engine has it: the word is not misspelt.

@@ -28,6 +28,13 @@ PACKAGES=(
   openssl
   # tests of what another local user can do make that user (useradd) and run as it (setpriv)
   passwd util-linux
+  # spelling: Debian's hunspell dictionaries, turned into the engine's form by its converter at
+  # build time
+  hunspell-en-us hunspell-ar qt6-webengine-dev-tools
+  # the unread count reaches the page's script through a web channel
+  qt6-webchannel-dev
+  # the print test reads the text of the PDF the page was printed to
+  poppler-utils
 )
 # Windows core: the cross compiler and Wine to run its tests, without Wine's desktop extras.
 LEAN_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)

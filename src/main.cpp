@@ -24,6 +24,7 @@
 #include "toolkit/single_instance.h"
 #include "toolkit/theme.h"
 #include "toolkit/window_setup.h"
+#include "toolkit/window_state_memory.h"
 
 #include <QApplication>
 #include <QCoroFuture>
@@ -152,11 +153,21 @@ std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& statu
     return instance;
 }
 
+// Shows the window as the window set-up ends. The set-up centres it at its normal size first, so
+// that leaving maximised later brings it back there.
+QCoro::Task<> showMainWindow(WindowManager& windowManager, QWidget& window, QString iconPath,
+                             bool maximize) {
+    co_await showWindow(windowManager, iconPath, &fileExists);
+    if (maximize)
+        window.showMaximized();
+}
+
 struct StartUp {
     QMainWindow& window;
     QtWindowManager& windowManager;
     QLibrary& siteModule;
     std::unique_ptr<ApplicationShell>& shell;
+    bool maximize = false; // the site app's window was maximised when it last ended
 };
 
 QCoro::Task<> startUp(StartUp s) {
@@ -173,9 +184,12 @@ QCoro::Task<> startUp(StartUp s) {
     WindowOptions options;
     options.title = title;
     WindowManager& windowManager = s.windowManager;
+    QMainWindow& window = s.window;
+    const bool maximize = s.maximize;
     startDetached(runWindowSetUp(windowManager, options,
-                                 [&windowManager, iconPath]() {
-                                     return showWindow(windowManager, iconPath, &fileExists);
+                                 [&windowManager, &window, iconPath, maximize]() {
+                                     return showMainWindow(windowManager, window, iconPath,
+                                                           maximize);
                                  }),
                   "Window set-up");
 
@@ -235,6 +249,11 @@ int main(int, char**) {
 
     QMainWindow window;
     window.resize(1280, 720);
+    // A site app comes back at the size the user left it; the builder always has its own.
+    const WindowStateMemory* windowState =
+        instance ? new WindowStateMemory(
+                       window, WindowStateMemory::fileIn(profileplace::storageFolder(q(name))))
+                 : nullptr;
     quitOnClose(window);
     QtWindowManager windowManager(window);
     QLibrary siteModule;
@@ -257,7 +276,8 @@ int main(int, char**) {
             failed = true;
             QCoreApplication::exit(1);
         }
-    }(StartUp{window, windowManager, siteModule, shell}, failed);
+    }(StartUp{window, windowManager, siteModule, shell, windowState && windowState->wasMaximized()},
+                                failed);
 
     const int status = failed ? 1 : app.exec();
     shell.reset();

@@ -3,8 +3,15 @@
 #include "site/notifications/desktop_notifier.h"
 #include "toolkit/qt_window_manager.h"
 
+#include <QIcon>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
+
+namespace {
+
+constexpr int appIconSize = 64;
+
+} // namespace
 
 NotificationPresenter::NotificationPresenter(QWebEngineProfile* profile, DesktopNotifier* notifier,
                                              QWidget* window, QObject* parent)
@@ -36,6 +43,9 @@ void NotificationPresenter::present(std::unique_ptr<QWebEngineNotification> noti
     }
     DesktopNotice notice{notification->title(), notification->message(), notification->icon(),
                          QStringLiteral("عرض"), 0};
+    // A notice of the page without an icon of its own shows the app's: its window's icon.
+    if (notice.icon.isNull() && m_window)
+        notice.icon = m_window->window()->windowIcon().pixmap(appIconSize).toImage();
     // A notification with the tag of one still on the desktop takes its place there.
     for (auto it = m_shown.begin(); it != m_shown.end(); ++it) {
         if (it->second->matches(notification.get())) {

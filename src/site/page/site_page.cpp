@@ -43,3 +43,7 @@ bool SitePage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
         return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
+
+QStringList SitePage::chooseFiles(FileSelectionMode mode, const QStringList&, const QStringList&) {
+    return m_files.choose(qobject_cast<QWidget*>(parent()), mode);
+}

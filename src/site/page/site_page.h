@@ -1,6 +1,7 @@
 #pragma once
 
 #include "site/dialogs/script_dialogs.h"
+#include "site/files/file_chooser.h"
 
 #include <QWebEnginePage>
 
@@ -33,8 +34,11 @@ protected:
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
     bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
                           const QString& defaultValue, QString* result) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override;
 
 private:
     ScriptDialogs m_dialogs;
     NavigationFilter m_filter;
+    FileChooser m_files;
 };

@@ -1,5 +1,8 @@
 #include "site/page/site_web_view.h"
 
+#include "site/appearance/dark_preference.h"
+#include "site/badges/launcher_badge.h"
+#include "site/badges/unread_count.h"
 #include "site/downloads/automatic_download_guard.h"
 #include "site/downloads/download_notices.h"
 #include "site/downloads/download_saver.h"
@@ -15,6 +18,10 @@
 #include "site/page/site_profile.h"
 #include "site/permissions/permission_memory.h"
 #include "site/popups/popup_window.h"
+#include "site/spelling/custom_words.h"
+#include "site/spelling/spell_checking.h"
+#include "site/spelling/spelling_menu.h"
+#include "site/zoom/zoom_memory.h"
 #include "toolkit/widget_tree_filter.h"
 
 #include <QAction>
@@ -29,12 +36,34 @@
 
 #include <algorithm>
 
+namespace {
+
+// The count of unread items the main page shows goes to the app's launcher, the desktop entry
+// named after the app (`title`, as start-up names it to the desktop); a pop-up's title counts for
+// nothing.
+void showUnreadCountOnLauncher(QWebEnginePage* page, const QString& title, QObject* owner) {
+    auto* unread = new UnreadCount(page);
+    auto* launcher = new LauncherBadge(title + QStringLiteral(".desktop"), owner);
+    QObject::connect(unread, &UnreadCount::countChanged, launcher,
+                     [unread, launcher] { launcher->show(unread->count()); });
+}
+
+} // namespace
+
 SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
                          const SiteServices& services, QWidget* parent)
     : QWidget(parent)
     , m_zoomEnabled(settings.supportZoom && settings.builtInZoomControls) {
     const QString title = QString::fromStdString(services.programFolder.title());
+    // What the engine takes only when it starts, with the first profile.
+    const QString dictionaries =
+        spelling::dictionariesIn(QString::fromStdString(services.programFolder.dataFolder()));
+    spelling::useDictionariesIn(dictionaries);
+    if (const std::optional<bool> dark = darkpreference::ofDesktop())
+        darkpreference::handToEngine(*dark);
     m_profile = siteprofile::create(title, settings);
+    spelling::turnOn(*m_profile, dictionaries);
+    m_customWords = std::make_unique<CustomWords>(CustomWords::fileFor(*m_profile));
     browseridentity::apply(*m_profile);
     auto* pages = new PageSetUp(settings, m_profile, services, QUrl(url), this);
     m_permissions = pages->permissions();
@@ -44,6 +73,9 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
 
     m_view = new QWebEngineView(this);
     m_page = pages->makePage(m_view, this);
+    m_zoom = new ZoomMemory(ZoomMemory::fileFor(*m_profile), this);
+    m_zoom->follow(m_page);
+    showUnreadCountOnLauncher(m_page, title, this);
     // Our own menu: the engine's standard entries, without "View page source" (a new-window request
     // for a view-source: address, which the site app answers by opening nothing).
     m_view->setContextMenuPolicy(settings.disableContextMenu ? Qt::NoContextMenu
@@ -118,7 +150,7 @@ void SiteWebView::addShortcuts(bool zoomKeys) {
         bind(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoomBy(1); });
         bind(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomBy(1); });
         bind(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoomBy(-1); });
-        bind(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_page->setZoomFactor(1.0); });
+        bind(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_zoom->zoom(*m_page, 1.0); });
     }
     m_leaveFullScreen = bind(QKeySequence(Qt::Key_Escape),
                              [this] { m_page->triggerAction(QWebEnginePage::ExitFullScreen); });
@@ -134,7 +166,7 @@ void SiteWebView::zoomBy(int steps) {
     });
     const qsizetype index =
         std::clamp<qsizetype>((nearest - levels.begin()) + steps, 0, levels.size() - 1);
-    m_page->setZoomFactor(levels[index]);
+    m_zoom->zoom(*m_page, levels[index]);
 }
 
 bool SiteWebView::eventFilter(QObject* watched, QEvent* event) {
@@ -154,9 +186,12 @@ bool SiteWebView::eventFilter(QObject* watched, QEvent* event) {
 void SiteWebView::showContextMenu(const QPoint& position) {
     pageactions::nameInArabic(m_page);
     QMenu* menu = m_view->createStandardContextMenu();
+    spellingmenu::addTo(*menu, *m_view, *m_customWords);
     menu->setLayoutDirection(Qt::RightToLeft);
     menu->removeAction(m_page->action(QWebEnginePage::ViewSource));
     menu->removeAction(m_page->action(QWebEnginePage::InspectElement));
+    // A new window and a new tab both open in the browser: one entry says so.
+    menu->removeAction(m_page->action(QWebEnginePage::OpenLinkInNewTab));
     menu->addSeparator();
     menu->addAction(QStringLiteral("نسيان أذونات الموقع"), m_permissions,
                     &PermissionMemory::forgetAll)

@@ -5,7 +5,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class CustomWords;
 class PermissionMemory;
+class ZoomMemory;
 class QShortcut;
 class QWebEngineFullScreenRequest;
 class QWebEnginePage;
@@ -14,9 +18,9 @@ class QWebEngineView;
 
 // The site's web view, filling its area: the configured site in a persistent profile of its own,
 // the site page's handlers wired to its reports, and what a browser window gives a page besides
-// (downloads, full screen, back/forward/reload/zoom keys, permission questions and their
-// remembered answers, desktop notifications). It loads its
-// initial request once, when it is made.
+// (downloads, full screen, back/forward/reload/zoom keys with each site's zoom kept, permission
+// questions and their remembered answers, desktop notifications, spelling, the unread count on
+// the app's launcher). It loads its initial request once, when it is made.
 class SiteWebView final : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +49,8 @@ private:
     QWebEnginePage* m_page = nullptr;
     QShortcut* m_leaveFullScreen = nullptr;
     PermissionMemory* m_permissions = nullptr;
+    ZoomMemory* m_zoom = nullptr;
+    std::unique_ptr<CustomWords> m_customWords; // added to the dictionary from the menu
     bool m_zoomEnabled = true;
     bool m_wasMaximized = false;
 };

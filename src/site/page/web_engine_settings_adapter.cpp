@@ -61,6 +61,13 @@ void applyToSettings(const WebViewSettings& s, QWebEngineSettings& e) {
     e.setAttribute(A::Accelerated2dCanvasEnabled, s.hardwareAcceleration);
     e.setAttribute(A::WebGLEnabled, s.hardwareAcceleration);
     e.setAttribute(A::PrintElementBackgrounds, s.printBackgrounds);
+    // A page's "Copy" buttons write to the clipboard (navigator.clipboard.writeText, copy
+    // commands). Reading it stays refused: the engine has no question for it, and a page would
+    // otherwise read whatever the user copied elsewhere without a word.
+    e.setAttribute(A::JavascriptCanAccessClipboard, true);
+    e.setAttribute(A::JavascriptCanPaste, false);
+    // A meeting site may ask to share the screen; the permission question decides.
+    e.setAttribute(A::ScreenCaptureEnabled, true);
 
     e.setFontFamily(A::StandardFont, s.standardFontFamily);
     e.setFontFamily(A::SerifFont, s.serifFontFamily);

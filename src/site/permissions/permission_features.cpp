@@ -14,8 +14,12 @@ const PermissionFeature& of(QWebEnginePage::Feature feature) {
         {P::MediaAudioVideoCapture, QStringLiteral("camera-microphone"),
          QStringLiteral("استخدام الكاميرا والميكروفون")},
         {P::MouseLock, QStringLiteral("pointer-lock"), QStringLiteral("التحكم في مؤشر الفأرة")},
-        {P::DesktopVideoCapture, QString(), QStringLiteral("مشاركة الشاشة")},
-        {P::DesktopAudioVideoCapture, QString(), QStringLiteral("مشاركة الشاشة والصوت")},
+        // The engine has no picker of a window or a part: the whole screen is shared, and the
+        // question says so.
+        {P::DesktopVideoCapture, QStringLiteral("screen"),
+         QStringLiteral("مشاركة شاشتك كاملة بكل ما يظهر عليها")},
+        {P::DesktopAudioVideoCapture, QStringLiteral("screen-audio"),
+         QStringLiteral("مشاركة شاشتك كاملة بكل ما يظهر عليها مع صوت الجهاز")},
     }};
     for (const PermissionFeature& row : table)
         if (row.feature == feature)

@@ -7,8 +7,7 @@
 // user is asked.
 struct PermissionFeature {
     QWebEnginePage::Feature feature;
-    // The feature's name in the remembered answers; empty for one never remembered (what a shared
-    // screen shows changes, so the user is asked each time).
+    // The feature's name in the remembered answers; empty for one never remembered.
     QString key;
     // What the site asks for, as the question says it ("الإذن بـ<text>").
     QString text;

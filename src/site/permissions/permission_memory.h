@@ -14,10 +14,10 @@
 class QWebEngineProfile;
 
 // The user's answers to permission questions, per origin and feature, kept in one small JSON file
-// so that a site is not asked again, also after a restart. Screen sharing is never remembered:
-// what the screen shows changes, so the user is asked each time. The file is read and written off
-// the user-interface thread, one write after another; a file that cannot be read is reported on
-// stderr and ignored (the next answer replaces it).
+// so that a site is not asked again, also after a restart: screen sharing too, as a meeting site
+// asks at every call (the right-click menu forgets the answers). The file is read and
+// written off the user-interface thread, one write after another; a file that cannot be read is
+// reported on stderr and ignored (the next answer replaces it).
 class PermissionMemory final : public QObject {
     Q_OBJECT
 public:

@@ -73,7 +73,22 @@ QPrintPreviewDialog* PagePrinter::dialog() const {
 }
 
 bool PagePrinter::isPrinting() const {
-    return m_printing.isRunning();
+    return m_printing.isRunning() || m_writingPdf;
+}
+
+void PagePrinter::writePdf(const QString& file, const QPageLayout& layout,
+                           const QPageRanges& ranges) {
+    m_writingPdf = true;
+    auto* finished = new QObject(this);
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, finished,
+            [this, finished, file](const QString& written, bool success) {
+                if (written != file)
+                    return;
+                delete finished;
+                m_writingPdf = false;
+                emit printFinished(success);
+            });
+    m_page->printToPdf(file, layout, ranges);
 }
 
 void PagePrinter::print() {
@@ -177,6 +192,11 @@ void PagePrinter::paint(QPrinter* printer) {
         printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture;
     if (preview || printer != m_printer.get()) {
         paintPages(*m_document, *printer);
+        return;
+    }
+    // A PDF file gets the page's own PDF, with its text and fonts, not pictures of its pages.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        writePdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
         return;
     }
     std::shared_ptr<PdfPages> document = m_document;

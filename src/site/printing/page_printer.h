@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPointer>
 
 #include <memory>
@@ -22,6 +23,8 @@ class QWidget;
 // changed in the dialog), and preview and printer are painted from that document's pages. The
 // printer's own pages are painted on a worker thread, so the window stays responsive however long
 // the page is. The PDF documents are read through the print module, loaded at the first print.
+// Printed to a PDF file, the page is written as the engine's own PDF of the chosen layout and
+// pages instead, with its text and fonts.
 class PagePrinter final : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +52,7 @@ private:
     std::shared_ptr<PdfPages> readDocument(const QString& name, const QByteArray& pdf);
     void openDialog();
     void paint(QPrinter* printer);
+    void writePdf(const QString& file, const QPageLayout& layout, const QPageRanges& ranges);
 
     QWebEnginePage* m_page;
     QPointer<QWidget> m_area;
@@ -60,4 +64,5 @@ private:
     QPointer<QPrintPreviewDialog> m_dialog;
     QFuture<bool> m_printing;
     bool m_preparing = false;
+    bool m_writingPdf = false;
 };

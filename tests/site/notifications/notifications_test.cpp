@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QIcon>
+#include <QPixmap>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -96,6 +98,18 @@ TEST_F(Notifications, ReachTheDesktopAndTheUsersClickAndCloseReachThePage) {
     desktop->dismiss(notice.id);
     ASSERT_TRUE(eventsContain("close")) << events().join(',').toStdString();
     EXPECT_EQ(events(), QStringList({"permission:granted", "show", "click", "close"}));
+}
+
+TEST_F(Notifications, ANoticeWithoutAnIconOfItsOwnShowsTheAppsIcon) {
+    start(true);
+    QPixmap appIcon(32, 32);
+    appIcon.fill(Qt::blue);
+    site.state()->root()->window()->setWindowIcon(QIcon(appIcon));
+    site.evaluate("notify('وصل طلبك', {body: 'جاهز'})");
+    ASSERT_TRUE(waitUntil([&] { return desktop->notices.size() == 1; }));
+    const QImage image = desktop->notices.front().image;
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(image.rect().center()), QColor(Qt::blue));
 }
 
 TEST_F(Notifications, OneThePageReplacesOrClosesLeavesTheDesktop) {

@@ -87,7 +87,10 @@ TEST(SitePage, AFailedOrErrorAnsweredMainDocumentIsReplacedByTheOfflinePageSayin
              Case{"404 with a body", 404, {}, QStringLiteral("أجاب الموقع برمز الحالة 404")},
              Case{"500 with a body", 500, {}, QStringLiteral("أجاب الموقع برمز الحالة 500")},
              Case{"503 with an empty body", 503, {}, QStringLiteral("أجاب الموقع برمز الحالة 503")},
-             Case{"refused port", 0, refused, noConnectionLine},
+             // The site's machine answers and turns the connection down: not the network.
+             Case{"refused port", 0, refused,
+                  QStringLiteral(
+                      "رفض الموقع الاتصال: لا يستقبل الخادم على هذا العنوان اتصالات الآن.")},
              Case{"unresolvable host", 0, QStringLiteral("shop.tessarine.invalid"),
                   noConnectionLine},
              // A port the engine never connects to: the engine's error number says which.

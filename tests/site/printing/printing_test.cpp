@@ -21,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -104,12 +105,17 @@ TEST_F(PageTools, WindowPrintOpensThePrintDialogAndPrintingToAPdfFileWorks) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF-"));
-    EXPECT_GT(bytes.size(), 10000);
+    EXPECT_GT(bytes.size(), 1000);
     QPdfDocument printed;
     ASSERT_EQ(printed.load(pdfPath), QPdfDocument::Error::None);
     ASSERT_EQ(printed.pageCount(), 1);
     const QImage page = printed.render(0, (printed.pagePointSize(0) / 2).toSize());
     EXPECT_GT(redPixels(page), page.width() * page.height() / 100); // the red block is there
+    // The page's own PDF, with its text, not a picture of it.
+    QProcess text;
+    text.start("pdftotext", {pdfPath, "-"});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    EXPECT_TRUE(text.readAllStandardOutput().contains("Invoice 1001"));
 }
 
 // The print module is loaded only when a document is opened, from the program folder; the pages

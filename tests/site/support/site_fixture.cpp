@@ -45,6 +45,10 @@ SiteFixture::SiteFixture(bool withOfflinePage) {
     if (!QFile::link(QStringLiteral(TESSARINE_APP_DIR "/data/lib"),
                      program + QStringLiteral("/data/lib")))
         throw std::runtime_error("cannot link the modules into the test program folder");
+    // The spelling dictionaries, made by the build.
+    if (!QFile::link(QStringLiteral(TESSARINE_APP_DIR "/data/dictionaries"),
+                     program + QStringLiteral("/data/dictionaries")))
+        throw std::runtime_error("cannot link the dictionaries into the test program folder");
 }
 
 SiteFixture::~SiteFixture() {

@@ -1,0 +1,106 @@
+#include "site/zoom/zoom_memory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSaveFile>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The engine's own limits of the zoom factor.
+constexpr qreal smallestZoom = 0.25;
+constexpr qreal largestZoom = 5.0;
+
+bool isDefault(qreal factor) {
+    return std::abs(factor - 1.0) < 0.001;
+}
+
+void report(const QString& file, const QString& why) {
+    std::fprintf(stderr, "Zoom of sites in %s: %s\n", qPrintable(QDir::toNativeSeparators(file)),
+                 qPrintable(why));
+}
+
+} // namespace
+
+ZoomMemory::ZoomMemory(QString file, QObject* parent)
+    : QObject(parent)
+    , m_file(std::move(file)) {
+    QFile in(m_file);
+    if (m_file.isEmpty() || !in.exists())
+        return;
+    if (!in.open(QIODevice::ReadOnly)) {
+        report(m_file, in.errorString());
+        return;
+    }
+    const QJsonObject sites =
+        QJsonDocument::fromJson(in.readAll()).object().value(QStringLiteral("sites")).toObject();
+    for (auto it = sites.begin(); it != sites.end(); ++it) {
+        const qreal factor = it.value().toDouble(1.0);
+        // A hand-edited factor outside what the engine shows is left out.
+        if (factor >= smallestZoom && factor <= largestZoom && !isDefault(factor))
+            m_factors.insert(it.key(), factor);
+    }
+}
+
+QString ZoomMemory::fileFor(const QWebEngineProfile& profile) {
+    if (profile.isOffTheRecord() || profile.persistentStoragePath().isEmpty())
+        return {};
+    return profile.persistentStoragePath() + QStringLiteral("/zoom.json");
+}
+
+QString ZoomMemory::siteOf(const QUrl& address) {
+    return address.host().toLower();
+}
+
+qreal ZoomMemory::factorFor(const QUrl& address) const {
+    return m_factors.value(siteOf(address), 1.0);
+}
+
+void ZoomMemory::zoom(QWebEnginePage& page, qreal factor) {
+    page.setZoomFactor(factor);
+    const QString site = siteOf(page.url());
+    if (site.isEmpty())
+        return; // a page of no site (the offline page) zooms for now only
+    if (isDefault(factor) ? m_factors.remove(site) == 0 : m_factors.value(site) == factor)
+        return;
+    if (!isDefault(factor))
+        m_factors.insert(site, factor);
+    save();
+}
+
+void ZoomMemory::follow(QWebEnginePage* page) {
+    // The engine keeps a page's zoom across its navigations; at each new site the site's own is
+    // set. Set as the address changes and again as the load starts: set only before, it reaches
+    // a page that has no document yet too late, after its first script and paint.
+    auto apply = [this, page = QPointer<QWebEnginePage>(page)](const QUrl& address) {
+        if (page && !siteOf(address).isEmpty())
+            page->setZoomFactor(factorFor(address));
+    };
+    connect(page, &QWebEnginePage::urlChanged, this, apply);
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [apply](const QWebEngineLoadingInfo& info) { apply(info.url()); });
+}
+
+void ZoomMemory::save() const {
+    if (m_file.isEmpty())
+        return;
+    QJsonObject sites;
+    for (auto it = m_factors.begin(); it != m_factors.end(); ++it)
+        sites.insert(it.key(), it.value());
+    const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("sites"), sites}})
+                                .toJson(QJsonDocument::Indented);
+    QDir().mkpath(QFileInfo(m_file).path());
+    // Written beside the file and renamed over it: an end in the middle leaves the last zooms.
+    QSaveFile out(m_file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())
+        report(m_file, QStringLiteral("not saved: ") + out.errorString());
+}

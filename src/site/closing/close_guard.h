@@ -39,7 +39,7 @@ private:
     SitePage* m_page;
     QTimer m_deadline;
     QPointer<QMessageBox> m_question;
-    bool m_allowed = false; // the next close goes through
-    bool m_waiting = false; // the page has been asked and has not agreed yet
+    bool m_allowed = false;    // the next close goes through
+    bool m_waiting = false;    // the page has been asked and has not agreed yet
     bool m_leaveAsked = false; // the page's leave question is up
 };

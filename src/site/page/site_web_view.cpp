@@ -43,7 +43,7 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
                       new DownloadNotices(notifier, services.openUrl, this));
 
     m_view = new QWebEngineView(this);
-    m_page = pages->makePage(m_view, this);
+    m_page = pages->makePage(m_view, this, QUrl(url));
     // Our own menu: the engine's standard entries, without "View page source" (a new-window request
     // for a view-source: address, which the site app answers by opening nothing).
     m_view->setContextMenuPolicy(settings.disableContextMenu ? Qt::NoContextMenu
@@ -110,9 +110,7 @@ void SiteWebView::addShortcuts(bool zoomKeys) {
          [this] { m_page->triggerAction(QWebEnginePage::Back); });
     bind(QKeySequence(Qt::ALT | Qt::Key_Right),
          [this] { m_page->triggerAction(QWebEnginePage::Forward); });
-    bind(QKeySequence(Qt::Key_F5), [this] { m_page->triggerAction(QWebEnginePage::Reload); });
-    bind(QKeySequence(Qt::CTRL | Qt::Key_R),
-         [this] { m_page->triggerAction(QWebEnginePage::Reload); });
+    // F5 and Ctrl+R are every page's (see PageRecovery).
     if (zoomKeys) {
         // Ctrl+= is Ctrl+plus on keyboards where plus needs Shift.
         bind(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoomBy(1); });

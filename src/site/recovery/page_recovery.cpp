@@ -1,6 +1,10 @@
 #include "site/recovery/page_recovery.h"
 
 #include "platform/other_process.h"
+#include "site/web_address.h"
+
+#include <QShortcut>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -22,12 +26,28 @@ PageRecovery::PageRecovery(QWebEnginePage* page, QUrl home, Hooks hooks)
     , m_hooks(std::move(hooks)) {
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageRecovery::onTerminated);
     connect(page, &QWebEnginePage::loadStarted, this, [this] { m_stopped = false; });
+    if (m_home.isEmpty())
+        connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+            if (m_home.isEmpty() && webaddress::isWeb(url))
+                m_home = url;
+        });
     connect(&m_memoryLook, &QTimer::timeout, this, &PageRecovery::lookAtMemory);
     m_memoryLook.start(memoryLookMs);
 }
 
 QUrl PageRecovery::home() const {
     return m_home;
+}
+
+void PageRecovery::bindKeys(QWidget* area) {
+    auto bind = [this, area](const QKeySequence& keys, void (PageRecovery::*action)()) {
+        auto* shortcut = new QShortcut(keys, area);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    bind(QKeySequence(Qt::Key_F5), &PageRecovery::reload);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_R), &PageRecovery::reload);
+    bind(QKeySequence(Qt::ALT | Qt::Key_Home), &PageRecovery::loadHome);
 }
 
 bool PageRecovery::isStopped() const {
@@ -60,7 +80,9 @@ void PageRecovery::lookAtMemory() {
     const qint64 process = m_page->renderProcessPid();
     if (process <= 0)
         return;
-    if (const std::optional<std::uint64_t> memory = platform::residentMemory(process))
+    // A process that is ending already holds nothing: its last look is the one before.
+    if (const std::optional<std::uint64_t> memory = platform::residentMemory(process);
+        memory && *memory > 0)
         m_lastMemory = *memory;
 }
 
@@ -72,18 +94,22 @@ void PageRecovery::onTerminated(QWebEnginePage::RenderProcessTerminationStatus s
     const std::uint64_t memory = m_lastMemory;
     m_lastMemory = 0;
     m_stopped = true;
+    // The engine is still taking the old process down: the next load goes after that.
     if (m_ending) {
         m_ending = false;
-        loadHome();
+        QTimer::singleShot(0, this, &PageRecovery::loadHome);
         return;
     }
-    const Stop why = memory >= memoryKillBytes ||
-                             static_cast<unsigned int>(exitCode) == windowsOutOfMemoryCode
-                         ? Stop::OutOfMemory
-                         : Stop::Crashed;
-    std::fprintf(stderr, "The page's process ended (status %d, code %d)%s.\n", int(status),
-                 exitCode, why == Stop::OutOfMemory ? " holding too much memory" : "");
+    const Stop why =
+        memory >= memoryKillBytes || static_cast<unsigned int>(exitCode) == windowsOutOfMemoryCode
+            ? Stop::OutOfMemory
+            : Stop::Crashed;
+    std::fprintf(stderr, "The page's process ended (status %d, code %d) holding %llu MiB%s.\n",
+                 int(status), exitCode, static_cast<unsigned long long>(memory >> 20),
+                 why == Stop::OutOfMemory ? ", too much" : "");
     emit stopped(why);
-    if (m_hooks.showStopped)
-        m_hooks.showStopped(why, exitCode);
+    QTimer::singleShot(0, this, [this, why, exitCode] {
+        if (m_hooks.showStopped)
+            m_hooks.showStopped(why, exitCode, m_home);
+    });
 }

@@ -24,7 +24,7 @@ public:
 
     struct Hooks {
         // Shows the program's page saying that the page stopped, offering to load home again.
-        std::function<void(Stop why, int exitCode)> showStopped;
+        std::function<void(Stop why, int exitCode, const QUrl& home)> showStopped;
         // Whether an address is one of the program's own pages (the stopped or offline page).
         std::function<bool(const QUrl& url)> isProgramPage;
     };
@@ -35,9 +35,14 @@ public:
     // How often the page process's memory is looked at (one small read of the system's).
     static constexpr int memoryLookMs = 1000;
 
+    // home is the page's own address; when empty (a pop-up), the first web address it shows.
     PageRecovery(QWebEnginePage* page, QUrl home, Hooks hooks);
 
     QUrl home() const;
+
+    // F5 and Ctrl+R reload (see reload()), Alt+Home loads the page's own address, while the
+    // keyboard is inside area.
+    void bindKeys(QWidget* area);
 
     // Loads the page's own address.
     void loadHome();
@@ -60,7 +65,7 @@ private:
     void lookAtMemory();
 
     QWebEnginePage* m_page;
-    const QUrl m_home;
+    QUrl m_home;
     const Hooks m_hooks;
     QTimer m_memoryLook;
     std::uint64_t m_lastMemory = 0;

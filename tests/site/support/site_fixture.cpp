@@ -9,6 +9,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -114,14 +115,19 @@ void SiteFixture::rememberPermission(const QUrl& origin, const QString& feature,
 }
 
 QVariant SiteFixture::evaluate(const QString& script) {
-    bool done = false;
-    QVariant result;
-    page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
+    // Shared with the callback: a page that never answers (its process gone or stuck) calls it
+    // only when it is deleted, long after this call has given up.
+    struct Answer {
+        bool done = false;
+        QVariant value;
+    };
+    auto answer = std::make_shared<Answer>();
+    page()->runJavaScript(script, [answer](const QVariant& value) {
+        answer->value = value;
+        answer->done = true;
     });
-    waitUntil([&] { return done; }, 10000);
-    return result;
+    waitUntil([&] { return answer->done; }, 10000);
+    return answer->value;
 }
 
 void SiteFixture::click(const QString& selector, Qt::MouseButton button) {

@@ -74,7 +74,7 @@ TEST_F(Recovery, APageEndedForItsMemoryIsToldSoAndIsNotReloadedInALoop) {
     // Takes memory without end a moment after it has loaded, every time it is loaded.
     server.route("/", htmlPage("<title>Hog</title><p>hog</p><script>setTimeout(() => {"
                                " const kept = []; for (;;) kept.push('x'.repeat(1 << 20) +"
-                               " Math.random()); }, 1500);</script>"));
+                               " Math.random()); }, 3000);</script>"));
     open("/");
     ASSERT_TRUE(showsStopped()) << shownText().toStdString();
     EXPECT_TRUE(shownText().contains(QStringLiteral("الذاكرة"))) << shownText().toStdString();
@@ -90,13 +90,16 @@ TEST_F(Recovery, APageEndedForItsMemoryIsToldSoAndIsNotReloadedInALoop) {
 }
 
 TEST_F(Recovery, AStuckPageIsOfferedAReloadThatEndsItsProcessAndLoadsTheSite) {
-    server.route("/", htmlPage("<title>Stuck</title><p>stuck</p>"
-                               "<script>setTimeout(() => { for (;;) {} }, 300);</script>"));
+    // Stuck in its script from the key h on.
+    server.route("/", htmlPage("<title>Stuck</title><p>stuck</p><script>"
+                               "document.addEventListener('keydown', e => { if (e.key === 'h')"
+                               " setTimeout(() => { for (;;) {} }, 100); });</script>"));
     open("/");
-    QTest::qWait(800);
     const qint64 stuck = site.page()->renderProcessPid();
     QWidget* render = site.webView()->view()->focusProxy();
     ASSERT_NE(render, nullptr);
+    QTest::keyClick(render, Qt::Key_H);
+    QTest::qWait(800);
     QTest::keyClick(render, Qt::Key_A); // the user acts on the page
 
     QMessageBox* question = nullptr;

@@ -88,6 +88,8 @@ TEST(ProgramFolder, EveryPlaceIsFormedFromTheExecutablesPath) {
         EXPECT_EQ(folder.windowIconFile(), c.windowIconFile) << c.executable;
         EXPECT_EQ(folder.dataFolder(), c.dataFolder) << c.executable;
         EXPECT_EQ(folder.siteModuleFile(moduleFile), c.siteModuleFile) << c.executable;
+        // The print module lies beside it, in data/lib/ too.
+        EXPECT_EQ(folder.printModuleFile(moduleFile), c.siteModuleFile) << c.executable;
         EXPECT_EQ(folder.iconFontFile(), c.iconFontFile) << c.executable;
         EXPECT_EQ(folder.assetPath("assets/offline.html"), c.offlinePage) << c.executable;
     }

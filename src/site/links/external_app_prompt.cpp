@@ -1,8 +1,11 @@
 #include "site/links/external_app_prompt.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
 #include <QMessageBox>
+#include <QPromise>
 #include <QPushButton>
+
+#include <memory>
 
 ExternalAppPrompt::ExternalAppPrompt(QWidget* owner)
     : QObject(owner)
@@ -25,8 +28,25 @@ QCoro::Task<bool> ExternalAppPrompt::ask(QString scheme) {
     m_box->setText(QStringLiteral("يريد هذا الموقع فتح رابط من نوع «%1» ببرنامج آخر على جهازك. "
                                   "هل تريد فتحه؟")
                        .arg(scheme));
-    QPointer<QMessageBox> box = m_box;
+    // The answer, also when the box goes with its window before it is answered (a pop-up that
+    // closes itself): then it is no.
+    auto answer = std::make_shared<QPromise<bool>>();
+    QFuture<bool> answered = answer->future();
+    answer->start();
+    auto give = [answer](bool yes) {
+        if (answer->future().isFinished())
+            return;
+        answer->addResult(yes);
+        answer->finish();
+    };
+    QMessageBox* box = m_box;
+    QAbstractButton* open = m_open;
+    connect(
+        box, &QDialog::finished, box, [box, open, give] { give(box->clickedButton() == open); },
+        Qt::SingleShotConnection);
+    const QMetaObject::Connection gone = connect(box, &QObject::destroyed, [give] { give(false); });
     box->open();
-    co_await qCoro(box.data(), &QDialog::finished);
-    co_return box && box->clickedButton() == m_open;
+    co_await answered;
+    disconnect(gone);
+    co_return answered.result();
 }

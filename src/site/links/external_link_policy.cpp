@@ -64,6 +64,12 @@ ExternalLinkPolicy::ExternalLinkPolicy(BrowserLauncher launcher, ExternalAppQues
     : m_launcher(std::move(launcher))
     , m_askFirst(std::move(askFirst)) {}
 
+ExternalLinkPolicy ExternalLinkPolicy::askingWith(ExternalAppQuestion askFirst) const {
+    ExternalLinkPolicy policy = *this;
+    policy.m_askFirst = std::move(askFirst);
+    return policy;
+}
+
 QCoro::Task<bool> ExternalLinkPolicy::handOver(QUrl url) const {
     // Copied first: the caller may be gone by the time the user answers.
     const BrowserLauncher launcher = m_launcher;

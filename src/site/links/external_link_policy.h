@@ -35,6 +35,10 @@ public:
     // Without a question, AskFirst addresses are never handed over.
     ExternalLinkPolicy(BrowserLauncher launcher, ExternalAppQuestion askFirst);
 
+    // The same policy, sharing the answers given so far, that asks with another question (over
+    // another window).
+    ExternalLinkPolicy askingWith(ExternalAppQuestion askFirst) const;
+
     // Hands the address to the browser launcher when its kind allows it; completes with whether it
     // was handed over. A failure of the launcher or the question is not caught.
     QCoro::Task<bool> handOver(QUrl url) const;

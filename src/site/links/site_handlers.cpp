@@ -24,6 +24,12 @@ SiteHandlers::SiteHandlers(SiteServices services, QUrl siteAddress, ExternalAppQ
     , m_siteAddress(std::move(siteAddress))
     , m_links(m_services.openUrl, std::move(askFirst)) {}
 
+SiteHandlers SiteHandlers::askingWith(ExternalAppQuestion askFirst) const {
+    SiteHandlers handlers = *this;
+    handlers.m_links = m_links.askingWith(std::move(askFirst));
+    return handlers;
+}
+
 bool SiteHandlers::isUsableSiteAddress(const QUrl& address) {
     return address.isValid() && webaddress::isWeb(address) && !address.host().isEmpty();
 }

@@ -19,6 +19,10 @@ public:
     // mail and phone ones; without it such links open nothing.
     SiteHandlers(SiteServices services, QUrl siteAddress, ExternalAppQuestion askFirst = {});
 
+    // The same handlers, sharing the user's answers about other programs, that ask with another
+    // question: each page asks over its own window.
+    SiteHandlers askingWith(ExternalAppQuestion askFirst) const;
+
     // Whether the configured address can be loaded at all: a valid http or https address with a
     // host. Anything else would leave the web view blank.
     static bool isUsableSiteAddress(const QUrl& address);

@@ -53,11 +53,7 @@ PageSetUp::PageSetUp(const WebViewSettings& settings, QWebEngineProfile* profile
     , m_profile(profile)
     , m_printModuleFile(PdfPagesModule::fileFor(services.programFolder))
     , m_programFolder(services.programFolder)
-    , m_otherPrograms(new ExternalAppPrompt(owner))
-    , m_handlers(services, siteAddress,
-                 [prompt = QPointer<ExternalAppPrompt>(m_otherPrograms)](const QString& scheme) {
-                     return askIfStillThere(prompt, scheme);
-                 })
+    , m_handlers(services, siteAddress)
     , m_permissions(new PermissionMemory(PermissionMemory::fileFor(*profile), this))
     , m_downloadGuard(new AutomaticDownloadGuard(owner))
     , m_popups(new PopupOpener(
@@ -69,8 +65,15 @@ SitePage* PageSetUp::makePage(QWebEngineView* view, QWidget* area, const QUrl& h
     webengine::applyToPage(m_settings, *page);
     view->setPage(page);
 
+    // The question before a link to another program is asked over the page's own window; the
+    // answers hold for every page.
+    auto* otherPrograms = new ExternalAppPrompt(area);
+    const SiteHandlers handlers = m_handlers.askingWith(
+        [prompt = QPointer<ExternalAppPrompt>(otherPrograms)](const QString& scheme) {
+            return askIfStillThere(prompt, scheme);
+        });
     auto* links = new PageLinks(
-        page, m_handlers,
+        page, handlers,
         [popups = QPointer<PopupOpener>(m_popups)](QWebEngineNewWindowRequest& request) {
             return popups && popups->open(request);
         });

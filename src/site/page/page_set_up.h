@@ -10,7 +10,6 @@
 #include <QUrl>
 
 class AutomaticDownloadGuard;
-class ExternalAppPrompt;
 class PermissionMemory;
 class PopupOpener;
 class QWebEngineProfile;
@@ -23,8 +22,8 @@ class SitePage;
 class PageSetUp final : public QObject {
     Q_OBJECT
 public:
-    // Lives as the child of `owner`, the site's web view, which parents the other-program question
-    // and the pop-ups, and deletes the pages before the profile.
+    // Lives as the child of `owner`, the site's web view, which parents the pop-ups and deletes the
+    // pages before the profile.
     PageSetUp(const WebViewSettings& settings, QWebEngineProfile* profile,
               const SiteServices& services, const QUrl& siteAddress, QWidget* owner);
 
@@ -39,7 +38,8 @@ public:
     // is the first web address the page shows (a pop-up's).
     SitePage* makePage(QWebEngineView* view, QWidget* area, const QUrl& home = QUrl());
 
-    // The handlers every page's links go to; the main page's loads are answered by them too.
+    // The handlers the main page's loads are answered by; every page's links go to them too, each
+    // page asking about other programs over its own window.
     const SiteHandlers& handlers() const;
     PermissionMemory* permissions() const;
     AutomaticDownloadGuard* downloadGuard() const;
@@ -49,7 +49,6 @@ private:
     QWebEngineProfile* m_profile;
     const QString m_printModuleFile;
     const layout::ProgramFolder m_programFolder;
-    ExternalAppPrompt* m_otherPrograms;
     SiteHandlers m_handlers;
     PermissionMemory* m_permissions;
     AutomaticDownloadGuard* m_downloadGuard;

@@ -20,7 +20,8 @@ const PermissionFeature& of(QWebEnginePage::Feature feature) {
     for (const PermissionFeature& row : table)
         if (row.feature == feature)
             return row;
-    static const PermissionFeature unknown{feature, QString(), QStringLiteral("إذن غير معروف")};
+    static const PermissionFeature unknown{static_cast<QWebEnginePage::Feature>(-1), QString(),
+                                           QStringLiteral("إذن غير معروف")};
     return unknown;
 }
 

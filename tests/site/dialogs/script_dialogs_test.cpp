@@ -6,32 +6,16 @@
 #include "site/support/top_levels.h"
 #include "support/wait_until.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPdfWriter>
-#include <QPointer>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>

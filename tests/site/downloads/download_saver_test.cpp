@@ -5,13 +5,9 @@
 #include "site/support/top_levels.h"
 #include "support/wait_until.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
-#include <QMessageBox>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>

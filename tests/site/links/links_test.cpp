@@ -7,20 +7,10 @@
 #include "site/support/top_levels.h"
 #include "support/wait_until.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QMessageBox>
-#include <QProcess>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QWebEngineCertificateError>
-#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>

@@ -4,11 +4,8 @@
 #include "site/support/site_fixture.h"
 #include "support/wait_until.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
-#include <QMessageBox>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>

@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>

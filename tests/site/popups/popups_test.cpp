@@ -6,35 +6,17 @@
 #include "site/support/top_levels.h"
 #include "support/wait_until.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDesktopServices>
-#include <QDialog>
 #include <QFile>
-#include <QFileDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPdfWriter>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -75,7 +57,8 @@ TEST_F(PageTools, ASignInPopUpReportsBackToItsOpenerAndClosesItself) {
 
 const QByteArray popupOpener = R"html(<title>Home</title>
 <style>button { display: block; width: 300px; height: 40px; margin: 8px; }</style>
-<button id="signin" onclick="window.open('/popup', 'signin', 'width=420,height=640')">sign in</button>)html";
+<button id="signin" onclick="window.open('/popup', 'signin', 'width=420,height=640')">sign in</button>
+<a id="other" style="display: block; width: 300px; height: 40px" href="otherapp://y">other</a>)html";
 
 struct PopupPage : PageTools {
     // The schemes the links of the pop-up page use, watched where the system would open them.
@@ -151,6 +134,7 @@ TEST_F(PopupPage, ItsLinksToOtherProgramsAreAskedAboutOrNeverHandedOverAsTheSite
     QMessageBox* box = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (box = visibleQuestion()) != nullptr; }));
     EXPECT_TRUE(box->text().contains(QStringLiteral("«myapp»"))) << box->text().toStdString();
+    EXPECT_EQ(box->parentWidget(), popup.data()); // over the pop-up it came from
     answer(box, QStringLiteral("إلغاء"));
     ASSERT_TRUE(waitUntil([&] { return visibleQuestion() == nullptr; }));
 
@@ -165,6 +149,22 @@ TEST_F(PopupPage, ItsLinksToOtherProgramsAreAskedAboutOrNeverHandedOverAsTheSite
     QTest::qWait(300);
     EXPECT_TRUE(watcher.opened.isEmpty()) << watcher.opened.size();
     EXPECT_EQ(popup->page()->url(), server.url("/popup"));
+}
+
+TEST_F(PopupPage, APopUpThatClosesWhileItAsksLeavesTheSiteAskingAgain) {
+    ASSERT_NO_FATAL_FAILURE(openPopup(R"html(<title>Pop-up</title>
+<style>a { display: block; width: 300px; height: 30px; margin: 6px; }</style>
+<a id="myapp" href="myapp://x" onclick="setTimeout(() => window.close(), 500)">myapp</a>)html"));
+    clickInPopup("#myapp");
+    ASSERT_TRUE(waitUntil([&] { return visibleQuestion() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return popup.isNull(); })); // gone, with its question
+
+    site.click("#other");
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (box = visibleQuestion()) != nullptr; }));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("«otherapp»"))) << box->text().toStdString();
+    answer(box, QStringLiteral("إلغاء"));
+    EXPECT_TRUE(site.launched.isEmpty());
 }
 
 TEST_F(PopupPage, ItsNotificationAndLocationRequestsAreAnsweredAndTheAnswerIsRemembered) {

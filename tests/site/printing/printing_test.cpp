@@ -7,15 +7,11 @@
 #include "site/support/top_levels.h"
 #include "support/wait_until.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfDocument>
@@ -31,9 +27,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
-
-#include <functional>
-#include <vector>
 
 #include <gtest/gtest.h>
 

@@ -48,8 +48,15 @@ struct Recovery : ::testing::Test {
 
     QString shownText() { return site.evaluate("document.body.innerText").toString(); }
 
+    // The page saying that the page stopped: its heading, and a button to load the site again.
     bool showsStopped() {
-        return waitUntil([&] { return shownText().contains(stoppedHeading); }, 90000);
+        return waitUntil(
+            [&] {
+                return site.evaluate("document.getElementById('heading') &&"
+                                     " document.getElementById('heading').textContent")
+                           .toString() == stoppedHeading;
+            },
+            90000);
     }
 };
 
@@ -62,6 +69,8 @@ TEST_F(Recovery, APageWhoseProcessIsKilledSaysItStoppedAndItsButtonLoadsTheSiteA
 
     ASSERT_TRUE(showsStopped()) << shownText().toStdString();
     EXPECT_FALSE(shownText().contains(QStringLiteral("الذاكرة"))) << "a kill is no memory fault";
+    EXPECT_EQ(site.evaluate("document.getElementById('retry').textContent").toString(),
+              QStringLiteral("إعادة تحميل الموقع"));
     EXPECT_NE(site.page()->renderProcessPid(), killed);
     EXPECT_EQ(server.count("/"), 1) << "the page was reloaded without the user";
 

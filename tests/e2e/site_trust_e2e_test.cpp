@@ -295,7 +295,7 @@ TEST_F(TrustedWindow, AStuckPageIsOfferedAReloadThatLoadsTheSiteAgain) {
     key("h");
     ASSERT_TRUE(requested("GET /key?h")) << diagnosis();
     QTest::qWait(500);
-    key("z"); // the user acts on the stuck page
+    key("F5"); // the user tries to reload the stuck page
     const QString question = waitForWindow(unresponsiveTitle, 20000);
     ASSERT_FALSE(question.isEmpty()) << "the stuck page was not noticed\n" << diagnosis();
     xdotool({"windowactivate", "--sync", question});

@@ -19,9 +19,12 @@ HangWatch::HangWatch(QWebEngineView* view, PageRecovery* recovery,
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(answerWithinMs);
     connect(&m_deadline, &QTimer::timeout, this, &HangWatch::onNoAnswer);
-    // A new document, or a new process, answers questions of its own: the old one's are moot.
+    // A new document, or a new process, answers questions of its own: the old one's are moot. A
+    // load that only starts changes nothing: a stuck document stays until another one comes (F5
+    // on a stuck page starts a load that never gets anywhere).
     QWebEnginePage* page = view->page();
-    connect(page, &QWebEnginePage::loadStarted, this, &HangWatch::forget);
+    connect(page, &QWebEnginePage::urlChanged, this, &HangWatch::forget);
+    connect(page, &QWebEnginePage::loadFinished, this, &HangWatch::forget);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &HangWatch::forget);
     widgettree::filter(view, this);
 }
@@ -78,6 +81,7 @@ void HangWatch::onNoAnswer() {
 bool HangWatch::eventFilter(QObject* watched, QEvent* event) {
     widgettree::follow(event, this);
     switch (event->type()) {
+    case QEvent::ShortcutOverride: // a key the program's shortcuts take (F5) never comes as a press
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::Wheel:

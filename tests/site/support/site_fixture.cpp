@@ -50,6 +50,7 @@ SiteFixture::SiteFixture(bool withOfflinePage) {
 
 SiteFixture::~SiteFixture() {
     stop();
+    *m_alive = false;
 }
 
 void SiteFixture::stop() {
@@ -66,9 +67,18 @@ void SiteFixture::start(const QUrl& site) {
 
 void SiteFixture::start(const QString& address) {
     const SiteServices services{
-        [this](const QString& title) { return rememberTitle(&titles, titleFailure, title); },
+        // A page's handler may finish after the page and this fixture are gone (a script answered
+        // only when its page was deleted): it then has nothing to remember.
+        [this, alive = m_alive](const QString& title) {
+            static QStringList gone;
+            return *alive ? rememberTitle(&titles, titleFailure, title)
+                          : rememberTitle(&gone, QString(), title);
+        },
         layout::ProgramFolder(m_executable.toStdString()),
-        [this](const QString& address) { return remember(&launched, address); },
+        [this, alive = m_alive](const QString& address) {
+            static QStringList gone;
+            return remember(*alive ? &launched : &gone, address);
+        },
     };
     m_screen = std::make_unique<WebViewPage>(address, services);
     m_state = m_screen->createState();

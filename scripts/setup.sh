@@ -22,6 +22,8 @@ PACKAGES=(
   desktop-file-utils libglib2.0-bin
   # end-to-end tests and benchmarks find and time windows on the virtual display
   xdotool x11-utils python3-xlib
+  # focus and activation tests run a real window manager on the virtual display
+  openbox
   # the window-close test speaks to the X server directly
   libxcb1-dev
   # the site tests make a self-signed certificate for their HTTPS server

@@ -1,5 +1,6 @@
 #include "site/dialogs/script_dialogs.h"
 
+#include "site/closing/leave_question.h"
 #include "site/dialogs/page_dialog.h"
 
 #include <QCheckBox>
@@ -35,6 +36,38 @@ void ScriptDialogs::cancel() {
 void ScriptDialogs::reset() {
     m_stopped = false;
     m_sinceLastAnswer.invalidate();
+}
+
+bool ScriptDialogs::askToLeave(const QUrl& origin) {
+    if (m_open)
+        return false;
+    QPointer<QDialog> dialog = new QDialog(m_pageWidget ? m_pageWidget->window() : nullptr);
+    dialog->setObjectName(QStringLiteral("leaveQuestion"));
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    dialog->setWindowTitle(leavequestion::title());
+    auto* layout = new QVBoxLayout(dialog);
+    auto* label = new QLabel(leavequestion::text(), dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* from = new QLabel(heading(origin), dialog);
+    from->setTextFormat(Qt::PlainText);
+    layout->addWidget(from);
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* leave =
+        buttons->addButton(leavequestion::leaveLabel(), QDialogButtonBox::AcceptRole);
+    leave->setObjectName(QStringLiteral("leave"));
+    leave->setDefault(true);
+    buttons->addButton(leavequestion::stayLabel(), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("stay"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    leave->setFocus();
+
+    m_open = dialog;
+    const bool accepted = pagedialog::run(dialog, m_pageWidget) == QDialog::Accepted;
+    delete dialog; // a QPointer: nothing when the dialog went with its window
+    return accepted;
 }
 
 bool ScriptDialogs::ask(Kind kind, const QUrl& origin, const QString& message, QString* text) {

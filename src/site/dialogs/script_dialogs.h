@@ -22,6 +22,10 @@ public:
     // pageWidget is disabled while a dialog is up, and its window parents the dialog.
     explicit ScriptDialogs(QWidget* pageWidget);
 
+    // The page's beforeunload question: true to leave. Always shown, also after the user stopped
+    // the page's dialogs (staying must stay the user's choice, and so must leaving); Enter leaves.
+    bool askToLeave(const QUrl& origin);
+
     // Shows the dialog and waits for its answer; text is the prompt's value in and out.
     bool ask(Kind kind, const QUrl& origin, const QString& message, QString* text = nullptr);
 

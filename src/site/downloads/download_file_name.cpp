@@ -1,5 +1,7 @@
 #include "site/downloads/download_file_name.h"
 
+#include <QTextBoundaryFinder>
+
 namespace downloadname {
 
 namespace {
@@ -32,6 +34,39 @@ QString plain(const QString& fromSite) {
     while (end > begin && isEdge(name[end - 1]))
         --end;
     return name.mid(begin, end - begin);
+}
+
+QString fitted(const QString& name) {
+    if (name.toUtf8().size() <= maxNameBytes)
+        return name;
+    // The extension: from the last dot, or from ".tar." for a compressed archive; only a short
+    // one (".pdf", ".tar.gz"), and never a leading dot.
+    constexpr qsizetype maxExtensionBytes = 16;
+    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        const qsizetype tar = name.lastIndexOf(QLatin1String(".tar."), -1, Qt::CaseInsensitive);
+        if (tar > 0 && tar == name.lastIndexOf(QLatin1Char('.'), dot - 1))
+            dot = tar;
+    }
+    QString extension;
+    if (dot > 0 && name.mid(dot).toUtf8().size() <= maxExtensionBytes)
+        extension = name.mid(dot);
+    const QString stem = name.left(name.size() - extension.size());
+
+    // Whole characters (a base letter with its marks, a pair of surrogates) only.
+    const qsizetype room = maxNameBytes - extension.toUtf8().size();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, stem);
+    qsizetype end = 0;
+    for (qsizetype next = characters.toNextBoundary(); next > 0;
+         next = characters.toNextBoundary()) {
+        if (QStringView(stem).left(next).toUtf8().size() > room)
+            break;
+        end = next;
+    }
+    QString cut = stem.left(end);
+    while (!cut.isEmpty() && (cut.back().isSpace() || cut.back() == QLatin1Char('.')))
+        cut.chop(1);
+    return cut + extension;
 }
 
 } // namespace downloadname

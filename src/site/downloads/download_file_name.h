@@ -12,4 +12,14 @@ namespace downloadname {
 // dots at either end. Empty when nothing is left.
 QString plain(const QString& fromSite);
 
+// The longest name a download is saved under, in UTF-8 bytes: what every file system takes (255)
+// less room for the engine's ".crdownload" while the file comes and a " (n)" that keeps it apart
+// from a file of the same name.
+constexpr qsizetype maxNameBytes = 200;
+
+// A plain name no longer than maxNameBytes: a longer one is cut short at the end of its stem,
+// between whole characters, keeping its extension ("…report.pdf", "…data.tar.gz"); an extension
+// too long to be one is cut with the rest.
+QString fitted(const QString& name);
+
 } // namespace downloadname

@@ -48,6 +48,19 @@ QString DownloadNotices::failedTitle(int interruptReason) {
     }
 }
 
+QString DownloadNotices::noFolderTitle() {
+    return QStringLiteral("❌ تعذّر التنزيل: مجلد التنزيلات غير متاح");
+}
+
+void DownloadNotices::notSaved(const QString& fileName) {
+    if (!m_notifier)
+        return;
+    DesktopNotice notice;
+    notice.title = noFolderTitle();
+    notice.body = fileName;
+    m_notifier->show(notice, this, [](std::optional<quint32>) {});
+}
+
 void DownloadNotices::follow(QWebEngineDownloadRequest* download) {
     // A download cut short is not "finished" to the engine (it could be resumed), so its state
     // is followed, not its end. A cancelled one was the user's or the program's own choice.

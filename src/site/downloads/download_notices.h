@@ -21,9 +21,14 @@ public:
     // Follows an accepted download to its end.
     void follow(QWebEngineDownloadRequest* download);
 
+    // Tells that a download could not even begin: the Downloads folder is not a folder that can
+    // be written (a file in its place, say).
+    void notSaved(const QString& fileName);
+
     // The titles of the notices for a finished and for a failed download.
     static QString finishedTitle();
     static QString failedTitle(int interruptReason);
+    static QString noFolderTitle();
 
 private:
     void onEnded(QWebEngineDownloadRequest* download);

@@ -10,6 +10,8 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
+#include <cstdio>
+
 DownloadSaver::DownloadSaver(QWebEngineProfile* profile, AutomaticDownloadGuard* guard,
                              DownloadNotices* notices)
     : QObject(profile)
@@ -70,12 +72,21 @@ void DownloadSaver::onDownloadRequested(QWebEngineDownloadRequest* download) {
         download->cancel();
         return;
     }
-    QDir().mkpath(folder);
+    const QString wanted = downloadname::fitted(downloadname::plain(download->downloadFileName()));
+    // The engine would cancel a download into a folder that is not one (a file of that name) or
+    // cannot be made, without a word.
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        std::fprintf(stderr, "Download not saved: %s is not a folder that can be written.\n",
+                     qPrintable(QDir::toNativeSeparators(folder)));
+        download->cancel();
+        if (m_notices)
+            m_notices->notSaved(wanted.isEmpty() ? QStringLiteral("download") : wanted);
+        return;
+    }
     QSet<QString> taken;
     for (const auto& underWay : m_underWay)
         taken.insert(underWay.second);
-    const QString name =
-        uniqueFileName(folder, downloadname::plain(download->downloadFileName()), taken);
+    const QString name = uniqueFileName(folder, wanted, taken);
     const quint32 id = download->id();
     m_underWay[id] = name;
     download->setDownloadDirectory(folder);

@@ -21,6 +21,8 @@ enum class LoadFailureKind {
     Certificate,     // the site's security certificate is not trusted
     HttpStatus,      // the site answered with an error status (code)
     UnusableAddress, // the configured address is not a web address that can be opened
+    PageCrashed,     // the page's process ended (a crash, or ended from outside)
+    PageOutOfMemory, // the page's process was ended for taking too much memory
 };
 
 struct LoadFailureReason {

@@ -1,10 +1,9 @@
 #include "site/links/web_engine_bridge.h"
 
-#include "app/error.h"
+#include "site/links/asset_page.h"
 #include "toolkit/async.h"
 
 #include <QCoroFuture>
-#include <QFile>
 #include <QPromise>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -16,22 +15,6 @@ namespace {
 bool isSignInAnswer(const QWebEngineLoadingInfo& info) {
     return info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain &&
            (info.errorCode() == 401 || info.errorCode() == 407) && !info.isErrorPage();
-}
-
-const char* reasonName(LoadFailureKind kind) {
-    switch (kind) {
-    case LoadFailureKind::NoConnection:
-        return "connection";
-    case LoadFailureKind::Certificate:
-        return "certificate";
-    case LoadFailureKind::HttpStatus:
-        return "status";
-    case LoadFailureKind::UnusableAddress:
-        return "address";
-    case LoadFailureKind::Unknown:
-        break;
-    }
-    return "unknown";
 }
 
 } // namespace
@@ -98,41 +81,13 @@ QCoro::Task<> WebEngineBridge::evaluateJavascript(QString source) {
 
 QCoro::Task<> WebEngineBridge::loadAssetPage(QString assetName, QUrl siteAddress,
                                              LoadFailureReason reason) {
-    // The asset is shown as a data: document rather than as its file: address. A local file's page
-    // may not reach the network at all (the engine refuses with "access denied"), so its retry
-    // could never go back to the site; a data: document may navigate to a web address, and has no
-    // access to other local files.
-    const QString path = assetPath(assetName);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error("The page " + path.toStdString() +
-                    " cannot be read: " + file.errorString().toStdString());
-    QUrl page(QStringLiteral("data:text/html;charset=utf-8;base64,") +
-              QString::fromLatin1(file.readAll().toBase64()));
+    const QUrl page = assetpage::document(m_programFolder, assetName);
     m_assetPages[assetName] = page;
-    // The page reads why it is shown and the address to go back to from its fragment, as
-    // "reason=<name>&code=<number>&address=<address>": a name of a fixed set and a number, never
-    // the engine's error text; the address fully percent-encoded so that none of its characters
-    // (#, +, &) is taken for part of the page's own address. No address: no way back.
-    QString fragment = QStringLiteral("reason=%1&code=%2")
-                           .arg(QLatin1String(reasonName(reason.kind)))
-                           .arg(reason.code);
-    if (!siteAddress.isEmpty())
-        fragment +=
-            QStringLiteral("&address=") +
-            QString::fromLatin1(QUrl::toPercentEncoding(siteAddress.toString(QUrl::FullyEncoded)));
-    page.setFragment(fragment, QUrl::StrictMode);
-    m_page->load(page);
+    m_page->load(assetpage::telling(page, siteAddress, reason));
     co_return;
 }
 
 bool WebEngineBridge::isAssetPage(const QUrl& url, const QString& assetName) const {
     const auto shown = m_assetPages.find(assetName);
     return shown != m_assetPages.end() && url.adjusted(QUrl::RemoveFragment) == shown->second;
-}
-
-// Assets live in the data folder of the program folder: "assets/offline.html" is
-// <program folder>/data/assets/offline.html.
-QString WebEngineBridge::assetPath(const QString& assetName) const {
-    return QString::fromStdString(m_programFolder.assetPath(assetName.toStdString()));
 }

@@ -32,7 +32,6 @@ public:
 
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
-    QString assetPath(const QString& assetName) const;
 
     QWebEnginePage* m_page;
     SiteHandlers m_handlers;

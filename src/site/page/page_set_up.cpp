@@ -1,9 +1,12 @@
 #include "site/page/page_set_up.h"
 
+#include "site/closing/close_guard.h"
 #include "site/dialogs/authentication_prompt.h"
 #include "site/downloads/automatic_download_guard.h"
+#include "site/links/asset_page.h"
 #include "site/links/external_app_prompt.h"
 #include "site/links/page_links.h"
+#include "site/page/keyboard_focus.h"
 #include "site/page/site_page.h"
 #include "site/page/web_engine_settings_adapter.h"
 #include "site/permissions/permission_memory.h"
@@ -11,8 +14,12 @@
 #include "site/popups/popup_opener.h"
 #include "site/printing/page_printer.h"
 #include "site/printing/pdf_pages_module.h"
+#include "site/recovery/hang_watch.h"
+#include "site/recovery/page_recovery.h"
 
 #include <QWebEngineView>
+
+#include <cstdio>
 
 namespace {
 
@@ -20,6 +27,21 @@ QCoro::Task<bool> askIfStillThere(QPointer<ExternalAppPrompt> prompt, QString sc
     if (!prompt)
         co_return false;
     co_return co_await prompt->ask(scheme);
+}
+
+// Shows, in place of a page whose process has gone, the program's page saying that it stopped.
+void showStopped(QWebEnginePage* page, const layout::ProgramFolder& programFolder, const QUrl& home,
+                 PageRecovery::Stop why, int exitCode) {
+    const LoadFailureReason reason{why == PageRecovery::Stop::OutOfMemory
+                                       ? LoadFailureKind::PageOutOfMemory
+                                       : LoadFailureKind::PageCrashed,
+                                   exitCode};
+    try {
+        page->load(assetpage::telling(
+            assetpage::document(programFolder, SiteHandlers::offlineAsset), home, reason));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "The page that says the page stopped cannot be shown: %s\n", e.what());
+    }
 }
 
 } // namespace
@@ -30,6 +52,7 @@ PageSetUp::PageSetUp(const WebViewSettings& settings, QWebEngineProfile* profile
     , m_settings(settings)
     , m_profile(profile)
     , m_printModuleFile(PdfPagesModule::fileFor(services.programFolder))
+    , m_programFolder(services.programFolder)
     , m_handlers(services, siteAddress)
     , m_permissions(new PermissionMemory(PermissionMemory::fileFor(*profile), this))
     , m_downloadGuard(new AutomaticDownloadGuard(owner))
@@ -37,7 +60,7 @@ PageSetUp::PageSetUp(const WebViewSettings& settings, QWebEngineProfile* profile
           [this](QWebEngineView* view, QWidget* window) { return makePage(view, window); },
           owner)) {}
 
-SitePage* PageSetUp::makePage(QWebEngineView* view, QWidget* area) {
+SitePage* PageSetUp::makePage(QWebEngineView* view, QWidget* area, const QUrl& home) {
     auto* page = new SitePage(m_profile, view); // the program's own script dialogs
     webengine::applyToPage(m_settings, *page);
     view->setPage(page);
@@ -61,6 +84,20 @@ SitePage* PageSetUp::makePage(QWebEngineView* view, QWidget* area) {
     new AuthenticationPrompt(page, view);
     m_downloadGuard->watch(area);
     new PagePrinter(page, area, m_printModuleFile);
+
+    auto* recovery = new PageRecovery(
+        page, home,
+        PageRecovery::Hooks{
+            [page, programFolder = m_programFolder](PageRecovery::Stop why, int exitCode,
+                                                    const QUrl& pageHome) {
+                showStopped(page, programFolder, pageHome, why, exitCode);
+            },
+            // The program's own pages are its data: documents; the engine lets no site open one.
+            [](const QUrl& url) { return url.scheme() == QLatin1String("data"); }});
+    recovery->bindKeys(area);
+    new HangWatch(view, recovery, [page] { return page->dialogs().isAsking(); });
+    new CloseGuard(view, page);
+    new KeyboardFocus(view);
     return page;
 }
 

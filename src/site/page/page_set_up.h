@@ -31,9 +31,12 @@ public:
     // pop-ups in the program, the rest to the browser, the other-program question, the schemes
     // never handed over); permission questions with the remembered answers; the sign-in dialog;
     // the program's script dialogs; the download guard, watching `area` for the user's clicks and
-    // keys; printing (window.print() and Ctrl+P inside `area`). The page's dialogs are over the
-    // window of `area`.
-    SitePage* makePage(QWebEngineView* view, QWidget* area);
+    // keys; printing (window.print() and Ctrl+P inside `area`); recovery from a page process that
+    // has gone or is stuck, and the keys that reload or lead back to `home` (F5, Ctrl+R, Alt+Home,
+    // inside `area`); the page's beforeunload before any close of its window (Ctrl+W, Ctrl+Q too);
+    // the keyboard for the page. The page's dialogs are over the window of `area`. An empty home
+    // is the first web address the page shows (a pop-up's).
+    SitePage* makePage(QWebEngineView* view, QWidget* area, const QUrl& home = QUrl());
 
     // The handlers the main page's loads are answered by; every page's links go to them too, each
     // page asking about other programs over its own window.
@@ -45,6 +48,7 @@ private:
     const WebViewSettings m_settings;
     QWebEngineProfile* m_profile;
     const QString m_printModuleFile;
+    const layout::ProgramFolder m_programFolder;
     SiteHandlers m_handlers;
     PermissionMemory* m_permissions;
     AutomaticDownloadGuard* m_downloadGuard;

@@ -1,5 +1,7 @@
 #include "site/page/site_page.h"
 
+#include "site/closing/leave_question.h"
+
 #include <QWidget>
 
 SitePage::SitePage(QWebEngineProfile* profile, QWidget* view)
@@ -19,6 +21,13 @@ void SitePage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
 }
 
 bool SitePage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {
+    if (leavequestion::isEngineQuestion(msg)) {
+        emit leaveAsked();
+        const bool leave = m_dialogs.askToLeave(securityOrigin);
+        emit leaveAnswered(leave);
+        emit dialogAnswered();
+        return leave;
+    }
     const bool yes = m_dialogs.ask(ScriptDialogs::Kind::Confirm, securityOrigin, msg);
     emit dialogAnswered();
     return yes;

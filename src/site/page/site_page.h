@@ -8,7 +8,8 @@
 #include <functional>
 
 // The site's page (and a sign-in pop-up's): the engine's page with the program's own dialogs for
-// a script's alert(), confirm() and prompt() (see ScriptDialogs). Its owner may also look at every
+// a script's alert(), confirm() and prompt() (see ScriptDialogs), and its beforeunload question
+// (unsaved work) in the program's words, to leave or to stay. Its owner may also look at every
 // navigation before the engine acts on it and refuse it: an address of a scheme the engine does
 // not open itself would otherwise be handed to the system by the engine, without a word to the
 // program.
@@ -27,6 +28,10 @@ signals:
     // After a script's dialog was answered; connected queued, it runs once the page's call is
     // over.
     void dialogAnswered();
+    // The page's beforeunload question is up (a close or a reload of the page with unsaved work),
+    // then answered: leave, or stay.
+    void leaveAsked();
+    void leaveAnswered(bool leave);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -72,7 +72,7 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
                       new DownloadNotices(notifier, services.openUrl, this));
 
     m_view = new QWebEngineView(this);
-    m_page = pages->makePage(m_view, this);
+    m_page = pages->makePage(m_view, this, QUrl(url));
     m_zoom = new ZoomMemory(ZoomMemory::fileFor(*m_profile), this);
     m_zoom->follow(m_page);
     showUnreadCountOnLauncher(m_page, title, this);
@@ -142,9 +142,7 @@ void SiteWebView::addShortcuts(bool zoomKeys) {
          [this] { m_page->triggerAction(QWebEnginePage::Back); });
     bind(QKeySequence(Qt::ALT | Qt::Key_Right),
          [this] { m_page->triggerAction(QWebEnginePage::Forward); });
-    bind(QKeySequence(Qt::Key_F5), [this] { m_page->triggerAction(QWebEnginePage::Reload); });
-    bind(QKeySequence(Qt::CTRL | Qt::Key_R),
-         [this] { m_page->triggerAction(QWebEnginePage::Reload); });
+    // F5 and Ctrl+R are every page's (see PageRecovery).
     if (zoomKeys) {
         // Ctrl+= is Ctrl+plus on keyboards where plus needs Shift.
         bind(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoomBy(1); });

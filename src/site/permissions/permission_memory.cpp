@@ -116,36 +116,55 @@ void PermissionMemory::save() {
 
 PermissionMemory::Answers PermissionMemory::read(const QString& file) {
     Answers answers;
-    QFile in(file);
-    if (!in.exists())
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
         return answers;
     auto ignore = [&](const QString& why) {
         std::fprintf(stderr, "Ignoring %s: %s\n", qPrintable(QDir::toNativeSeparators(file)),
                      qPrintable(why));
         return Answers();
     };
+    // Only a regular file of a sane size: opening a FIFO would wait for a writer for ever, and a
+    // device such as /dev/zero never ends.
+    if (!info.isFile())
+        return ignore(QStringLiteral("not a regular file"));
+    constexpr qint64 maxBytes = 4 << 20;
+    if (info.size() > maxBytes)
+        return ignore(QStringLiteral("larger than a file of answers can be"));
+    QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return ignore(in.errorString());
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(in.read(maxBytes), &error);
     if (document.isNull())
         return ignore(error.errorString());
     if (!document.isObject() || !document.object().value(QStringLiteral("answers")).isArray())
         return ignore(QStringLiteral("no list of answers"));
+    // A damaged answer is left out; the others are kept.
+    int damaged = 0;
     for (const QJsonValue& value : document.object().value(QStringLiteral("answers")).toArray()) {
         const QJsonObject entry = value.toObject();
         const QJsonValue origin = entry.value(QStringLiteral("origin"));
         const QJsonValue feature = entry.value(QStringLiteral("feature"));
         const QJsonValue allowed = entry.value(QStringLiteral("allowed"));
-        if (!origin.isString() || !feature.isString() || !allowed.isBool())
-            return ignore(QStringLiteral("an answer without origin, feature or choice"));
+        if (!origin.isString() || !feature.isString() || !allowed.isBool()) {
+            ++damaged;
+            continue;
+        }
         answers[{origin.toString(), feature.toString()}] = allowed.toBool();
     }
+    if (damaged > 0)
+        std::fprintf(stderr, "Ignoring %d answer(s) of %s without origin, feature or choice\n",
+                     damaged, qPrintable(QDir::toNativeSeparators(file)));
     return answers;
 }
 
 void PermissionMemory::write(const QString& file, const QByteArray& json) {
     QDir().mkpath(QFileInfo(file).path());
+    // A link or a special file in the place of the program's own file goes, rather than the
+    // answers being written through it to wherever it leads.
+    if (const QFileInfo info(file); info.isSymLink() || (info.exists() && !info.isFile()))
+        QFile::remove(file);
     // Written beside the file and renamed over it: a crash leaves the old answers or the new ones.
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())

@@ -22,7 +22,11 @@ public:
 
     PopupOpener(MakePage makePage, QWidget* opener);
 
-    // True when the request was opened as a pop-up; false leaves it to the caller.
+    // At most this many pop-ups are open at once; a site's further requests are refused.
+    static constexpr int maxOpen = 5;
+
+    // True when the request was taken as a pop-up: opened, or refused for too many open already
+    // (nothing opens for it, neither here nor in the browser); false leaves it to the caller.
     bool open(QWebEngineNewWindowRequest& request);
 
 private:

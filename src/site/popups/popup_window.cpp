@@ -27,7 +27,7 @@ PopupWindow::PopupWindow(const PopupOpener::MakePage& makePage, QWidget* opener,
 
     connect(m_page, &QWebEnginePage::titleChanged, this, &PopupWindow::updateTitle);
     connect(m_page, &QWebEnginePage::urlChanged, this, &PopupWindow::updateTitle);
-    connect(m_page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+    // window.close() closes the window through the page set-up's close guard, like any close.
     // A close while one of the page's dialogs is up waits until the page's call has returned.
     connect(
         m_page, &SitePage::dialogAnswered, this,

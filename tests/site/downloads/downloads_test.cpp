@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +49,34 @@ TEST(DownloadFileNames, AreMadePlain) {
         EXPECT_EQ(downloadname::plain(fromSite), expected) << fromSite.toStdString();
 }
 
+TEST(DownloadFileNames, TooLongOnesAreCutKeepingTheirExtension) {
+    const QString arabic = QString::fromUtf16(u"تقرير");     // 10 bytes
+    const QString accented = QString::fromUtf16(u"e\u0301"); // e and its accent: one character
+    struct Case {
+        QString name;
+        QString expectedEnd; // the name's end after the cut
+    };
+    const std::vector<Case> cases{
+        {QString(300, 'a') + ".pdf", ".pdf"},
+        {arabic.repeated(40) + ".docx", ".docx"},
+        {QString(300, 'b') + ".tar.gz", ".tar.gz"},
+        {accented.repeated(150) + ".txt", accented + ".txt"},
+        {QString(150, 'c') + ". . ." + QString(150, 'd') + ".zip", ".zip"},
+        {QString(300, 'e') + "." + QString(40, 'x'), "e"}, // no extension that long
+    };
+    for (const Case& c : cases) {
+        const QString cut = downloadname::fitted(c.name);
+        EXPECT_LE(cut.toUtf8().size(), downloadname::maxNameBytes) << c.name.toStdString();
+        EXPECT_GT(cut.toUtf8().size(), downloadname::maxNameBytes - 12) << c.name.toStdString();
+        EXPECT_TRUE(cut.endsWith(c.expectedEnd)) << cut.toStdString();
+        EXPECT_TRUE(c.name.startsWith(cut.left(cut.size() - c.expectedEnd.size())))
+            << cut.toStdString();
+    }
+    // Short names stay as they are.
+    EXPECT_EQ(downloadname::fitted("report.pdf"), "report.pdf");
+    EXPECT_EQ(downloadname::fitted(arabic + ".pdf"), arabic + ".pdf");
+}
+
 HttpResponse attachment(const QByteArray& disposition, const QByteArray& body = "content") {
     HttpResponse r;
     r.body = body;
@@ -59,6 +89,13 @@ HttpResponse htmlPage(const QByteArray& body) {
     HttpResponse r;
     r.body = body;
     return r;
+}
+
+void writeFileFor(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 QStringList filesIn(const QString& folder) {
@@ -154,6 +191,36 @@ TEST_F(Downloads, NamesFromTheSiteStayPlainAndInsideTheDownloadsFolder) {
             EXPECT_EQ(QFileInfo(path).path(), site.downloadsFolder());
         }
     }
+}
+
+TEST_F(Downloads, ANameLongerThanTheFileSystemTakesIsShortenedKeepingItsExtension) {
+    const QByteArray longName = QString::fromUtf16(u"تقرير-الشهر-").repeated(20).toUtf8() + ".pdf";
+    server.route("/long", attachment("attachment; filename*=UTF-8''" +
+                                     QUrl::toPercentEncoding(QString::fromUtf8(longName))));
+    startWithLinks({"/long"});
+    site.click("#l0");
+    ASSERT_TRUE(waitUntil([&] { return desktop.notices.size() == 1; }));
+    EXPECT_EQ(desktop.notices.front().title, DownloadNotices::finishedTitle())
+        << desktop.notices.front().title.toStdString();
+    const QStringList saved = filesIn(site.downloadsFolder());
+    ASSERT_EQ(saved.size(), 1) << saved.join('|').toStdString();
+    EXPECT_TRUE(saved.front().endsWith(".pdf")) << saved.front().toStdString();
+    EXPECT_LE(saved.front().toUtf8().size(), downloadname::maxNameBytes);
+    EXPECT_TRUE(QString::fromUtf8(longName).startsWith(saved.front().chopped(4)));
+}
+
+TEST_F(Downloads, ADownloadsFolderThatIsAFileIsToldAndThatFileIsLeftAlone) {
+    writeFileFor(site.downloadsFolder(), "not a folder");
+    server.route("/report", attachment("attachment; filename=\"report.txt\""));
+    startWithLinks({"/report"});
+    site.click("#l0");
+    ASSERT_TRUE(waitUntil([&] { return desktop.notices.size() == 1; }))
+        << "the failed download was not told";
+    EXPECT_EQ(desktop.notices.front().title, DownloadNotices::noFolderTitle());
+    EXPECT_EQ(desktop.notices.front().body, "report.txt");
+    QFile file(site.downloadsFolder());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "not a folder");
 }
 
 struct BurstCase {

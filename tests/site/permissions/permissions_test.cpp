@@ -1,4 +1,5 @@
 // Permission questions and the user's remembered answers. Real engine, local HTTP server.
+#include "site/permissions/permission_memory.h"
 #include "site/support/page_fixtures.h"
 #include "site/support/top_levels.h"
 #include "support/wait_until.h"
@@ -14,6 +15,12 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +112,80 @@ TEST(PermissionFile, ADamagedOneIsReportedAndIgnoredAndTheNextAnswerReplacesIt) 
     const QByteArray json = saved.readAll();
     EXPECT_TRUE(json.contains("\"notifications\"")) << json.toStdString();
     EXPECT_TRUE(json.contains("\"allowed\": true")) << json.toStdString();
+}
+
+TEST(PermissionFile, OneDamagedAnswerLeavesTheOthersKeptAlsoAfterTheNextSave) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("permissions.json");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(R"({"answers": [
+            {"origin": "https://maps.example", "feature": "geolocation", "allowed": true},
+            {"origin": "https://chat.example", "feature": "notifications"},
+            "not an answer",
+            {"origin": 7, "feature": "camera", "allowed": true},
+            {"origin": "https://news.example", "feature": "notifications", "allowed": false}
+        ]})");
+    }
+    ::testing::internal::CaptureStderr();
+    {
+        PermissionMemory memory(file, nullptr);
+        EXPECT_EQ(memory.answer(QUrl("https://maps.example"), QWebEnginePage::Geolocation), true);
+        EXPECT_EQ(memory.answer(QUrl("https://news.example"), QWebEnginePage::Notifications),
+                  false);
+        EXPECT_EQ(memory.answer(QUrl("https://chat.example"), QWebEnginePage::Notifications),
+                  std::nullopt);
+        memory.remember(QUrl("https://shop.example"), QWebEnginePage::Notifications, true);
+    } // waits for the save
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Ignoring 3 answer(s)"), std::string::npos) << errors;
+
+    PermissionMemory again(file, nullptr);
+    EXPECT_EQ(again.answer(QUrl("https://maps.example"), QWebEnginePage::Geolocation), true);
+    EXPECT_EQ(again.answer(QUrl("https://news.example"), QWebEnginePage::Notifications), false);
+    EXPECT_EQ(again.answer(QUrl("https://shop.example"), QWebEnginePage::Notifications), true);
+}
+
+TEST(PermissionFile, ASpecialFileInItsPlaceIsNeverWaitedForNorReadWithoutEnd) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath("fifo/permissions.json");
+    const QString zero = folder.filePath("zero/permissions.json");
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("fifo")));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("zero")));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+
+    for (const QString& file : {fifo, zero}) {
+        ::testing::internal::CaptureStderr();
+        auto memory = std::make_unique<PermissionMemory>(file, nullptr);
+        // Asked on a thread of the test's, so that a memory that waits for ever fails the test
+        // instead of hanging it.
+        auto asked = std::async(std::launch::async, [&] {
+            return memory->answer(QUrl("https://maps.example"), QWebEnginePage::Geolocation);
+        });
+        const bool answered = asked.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!answered) {
+            // Lets a reader stuck on the FIFO go, so that the test can end.
+            const int writer = ::open(fifo.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        asked.wait();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(answered) << "waited for " << file.toStdString();
+        EXPECT_EQ(asked.get(), std::nullopt);
+        EXPECT_NE(errors.find("not a regular file"), std::string::npos) << errors;
+    }
+
+    // The next answer replaces the FIFO with the program's own file.
+    {
+        PermissionMemory memory(fifo, nullptr);
+        memory.remember(QUrl("https://maps.example"), QWebEnginePage::Geolocation, true);
+    }
+    EXPECT_TRUE(QFileInfo(fifo).isFile());
+    PermissionMemory again(fifo, nullptr);
+    EXPECT_EQ(again.answer(QUrl("https://maps.example"), QWebEnginePage::Geolocation), true);
 }
 
 } // namespace

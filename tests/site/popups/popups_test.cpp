@@ -224,4 +224,31 @@ TEST_F(PopupPage, ItCannotOpenFurtherWindowsWithoutAClick) {
     EXPECT_EQ(visibleTopLevels<PopupWindow>().size(), 2);
 }
 
+TEST_F(PageTools, AtMostAHandfulOfPopUpsAreOpenAtOnceAndFurtherOnesOpenNothing) {
+    server.route("/", htmlPage(R"html(<title>Home</title>
+<style>button { display: block; width: 300px; height: 40px; margin: 8px; }</style>
+<button id="flood" onclick="window.open('/p?' + Math.random(), 'p' + Math.random(), 'width=300,height=300')">flood</button>)html"));
+    server.route("/p", htmlPage("<title>Pop-up</title><p>pop-up</p>"));
+    open("/");
+
+    // Each click opens one, as the engine allows, up to the handful.
+    for (int click = 0; click < PopupOpener::maxOpen + 3; ++click) {
+        site.click("#flood");
+        QTest::qWait(400);
+    }
+    QTest::qWait(1000);
+    EXPECT_EQ(visibleTopLevels<PopupWindow>().size(), PopupOpener::maxOpen);
+    EXPECT_EQ(server.count("/p"), PopupOpener::maxOpen);
+    EXPECT_TRUE(site.launched.isEmpty()) << "a refused pop-up went to the browser";
+
+    // Once one is closed, the next click opens one again.
+    QPointer<PopupWindow> closed = visibleTopLevels<PopupWindow>().front();
+    closed->close();
+    ASSERT_TRUE(waitUntil([&] { return closed.isNull(); }));
+    site.click("#flood");
+    EXPECT_TRUE(waitUntil([&] { return server.count("/p") == PopupOpener::maxOpen + 1; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return visibleTopLevels<PopupWindow>().size() == PopupOpener::maxOpen; }));
+}
+
 } // namespace

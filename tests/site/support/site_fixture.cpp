@@ -9,6 +9,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -53,6 +54,7 @@ SiteFixture::SiteFixture(bool withOfflinePage) {
 
 SiteFixture::~SiteFixture() {
     stop();
+    *m_alive = false;
 }
 
 void SiteFixture::stop() {
@@ -69,9 +71,18 @@ void SiteFixture::start(const QUrl& site) {
 
 void SiteFixture::start(const QString& address) {
     const SiteServices services{
-        [this](const QString& title) { return rememberTitle(&titles, titleFailure, title); },
+        // A page's handler may finish after the page and this fixture are gone (a script answered
+        // only when its page was deleted): it then has nothing to remember.
+        [this, alive = m_alive](const QString& title) {
+            static QStringList gone;
+            return *alive ? rememberTitle(&titles, titleFailure, title)
+                          : rememberTitle(&gone, QString(), title);
+        },
         layout::ProgramFolder(m_executable.toStdString()),
-        [this](const QString& address) { return remember(&launched, address); },
+        [this, alive = m_alive](const QString& address) {
+            static QStringList gone;
+            return remember(*alive ? &launched : &gone, address);
+        },
     };
     m_screen = std::make_unique<WebViewPage>(address, services);
     m_state = m_screen->createState();
@@ -118,14 +129,19 @@ void SiteFixture::rememberPermission(const QUrl& origin, const QString& feature,
 }
 
 QVariant SiteFixture::evaluate(const QString& script) {
-    bool done = false;
-    QVariant result;
-    page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
+    // Shared with the callback: a page that never answers (its process gone or stuck) calls it
+    // only when it is deleted, long after this call has given up.
+    struct Answer {
+        bool done = false;
+        QVariant value;
+    };
+    auto answer = std::make_shared<Answer>();
+    page()->runJavaScript(script, [answer](const QVariant& value) {
+        answer->value = value;
+        answer->done = true;
     });
-    waitUntil([&] { return done; }, 10000);
-    return result;
+    waitUntil([&] { return answer->done; }, 10000);
+    return answer->value;
 }
 
 void SiteFixture::click(const QString& selector, Qt::MouseButton button) {

@@ -51,4 +51,5 @@ private:
     QString m_executable;
     std::unique_ptr<WebViewPage> m_screen;
     std::unique_ptr<ScreenState> m_state;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,0 +1,333 @@
+// The built program as a site app under a real window manager (openbox), driven only with the
+// keyboard as a user would, never with a click: the page has the keys from the start and after
+// the window is activated again; a page whose process is killed (kill -9 of the real renderer)
+// offers the site again; a blank page leads back home; a page with unsaved work is asked before
+// any close, and closing stays always possible; a page stuck in its script is offered a reload.
+#include "e2e/support/program_under_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int windowTimeoutMs = 30000;
+const QString leaveTitle = QStringLiteral("مغادرة الصفحة؟");
+const QString unresponsiveTitle = QStringLiteral("الصفحة لا تستجيب");
+
+// Every key the page gets is told to the server as "GET /key?<key>".
+const QByteArray keyReporter =
+    "<script>document.addEventListener('keydown', e => fetch('/key?' + e.key));</script>";
+
+// What a window manager sends when the user clicks a window's close button: WM_DELETE_WINDOW.
+bool requestClose(const QString& windowId) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection))
+        return false;
+    auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = windowId.toUInt();
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_send_event_checked(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                                           reinterpret_cast<const char*>(&event)));
+    const bool sent = error == nullptr;
+    std::free(error);
+    xcb_disconnect(connection);
+    return sent;
+}
+
+// The parent process id of a process, from /proc; 0 when it is gone.
+qint64 parentOf(qint64 process) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // "pid (name) state ppid ...": the name may hold blanks, so read after its closing bracket.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() : 0;
+}
+
+QByteArray commandLineOf(qint64 process) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(process));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The program's page processes: the web engine's processes whose parent is its zygote.
+QList<qint64> renderersOf(qint64 program) {
+    QList<qint64> all;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 id = entry.toLongLong(&number);
+        if (number)
+            all.append(id);
+    }
+    auto descends = [&](qint64 process) {
+        for (qint64 up = parentOf(process); up > 1; up = parentOf(up))
+            if (up == program)
+                return true;
+        return false;
+    };
+    QList<qint64> renderers;
+    for (const qint64 process : all) {
+        const qint64 parent = parentOf(process);
+        if (parent > 1 && commandLineOf(parent).contains("--type=zygote") && descends(process))
+            renderers.append(process);
+    }
+    return renderers;
+}
+
+class TrustedWindow : public ProgramOnDisplay {
+protected:
+    void SetUp() override {
+        ProgramOnDisplay::SetUp();
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run";
+        // Focus and activation are the window manager's: the test runs one as a desktop has.
+        m_windowManager.start("openbox", {"--sm-disable"});
+        ASSERT_TRUE(m_windowManager.waitForStarted(10000)) << "openbox is needed";
+        QTest::qWait(500);
+    }
+
+    void TearDown() override {
+        m_program.reset();
+        m_windowManager.terminate();
+        m_windowManager.waitForFinished(5000);
+    }
+
+    // Starts the program as the site app "Shop" of the page and waits until the page has loaded.
+    void startShop(const QByteArray& page, const QProcessEnvironment& environment = {}) {
+        m_server.answer("/", page);
+        const QString folder = m_root.filePath("Shop");
+        const QString exe = copyProgramFolder(folder, "Shop.exe");
+        writeFile(folder + "/app_config.txt", m_server.url("/").toUtf8());
+        m_program = startProgram(exe, m_home, m_root.path(), {}, environment);
+        ASSERT_FALSE(waitForWindow("Shop", windowTimeoutMs).isEmpty()) << diagnosis();
+        ASSERT_TRUE(requested("GET /")) << diagnosis();
+        // The page's own script has run (the engine has the page), and the window has settled.
+        QTest::qWait(1500);
+    }
+
+    bool requested(const QString& request, int timeoutMs = windowTimeoutMs) {
+        return QTest::qWaitFor([&] { return m_server.requests().contains(request); }, timeoutMs);
+    }
+
+    qsizetype count(const QString& request) const { return m_server.requests().count(request); }
+
+    // Waits until the server has seen `request` `times` times.
+    bool requestedTimes(const QString& request, qsizetype times, int timeoutMs = windowTimeoutMs) {
+        return QTest::qWaitFor([&] { return count(request) >= times; }, timeoutMs);
+    }
+
+    bool ended(int timeoutMs = 20000) {
+        return m_program->process->state() == QProcess::NotRunning ||
+               m_program->process->waitForFinished(timeoutMs);
+    }
+
+    // Types a key as the user would, into whatever window has the keyboard.
+    static void key(const QString& keys) { xdotool({"key", "--clearmodifiers", keys}); }
+
+    std::string diagnosis() const {
+        return ("requests: " + m_server.requests().join(", ") +
+                "\nstderr: " + QString::fromUtf8(m_program->standardError()))
+            .toStdString();
+    }
+
+    QProcess m_windowManager;
+    std::unique_ptr<RunningProgram> m_program;
+};
+
+TEST_F(TrustedWindow, ThePageHasTheKeysAtStartAfterEachLoadAndWhenActivatedAgain) {
+    ASSERT_NO_FATAL_FAILURE(
+        startShop("<!doctype html><title>Keys</title><p>keys</p>" + keyReporter));
+    key("a");
+    EXPECT_TRUE(requested("GET /key?a")) << "the page did not get the keys at start\n"
+                                         << diagnosis();
+
+    key("F5");
+    ASSERT_TRUE(requestedTimes("GET /", 2)) << "F5 did not reach the page\n" << diagnosis();
+    QTest::qWait(1000);
+    key("b");
+    EXPECT_TRUE(requested("GET /key?b")) << "the keys were lost after a load\n" << diagnosis();
+
+    // Another program's window takes the keyboard; the site's window gets it back.
+    QProcess other;
+    other.start("xmessage", {"-title", "Other", "another program"});
+    ASSERT_TRUE(other.waitForStarted(10000)) << "xmessage (x11-utils) is needed";
+    const QString otherId = waitForWindow("Other", windowTimeoutMs);
+    ASSERT_FALSE(otherId.isEmpty());
+    xdotool({"windowactivate", "--sync", otherId});
+    QTest::qWait(500);
+    xdotool({"windowactivate", "--sync", waitForWindow("Shop", windowTimeoutMs)});
+    QTest::qWait(500);
+    key("c");
+    EXPECT_TRUE(requested("GET /key?c")) << "the keys were lost after activation\n" << diagnosis();
+}
+
+TEST_F(TrustedWindow, APageWhoseProcessIsKilledOffersTheSiteAgainAndItsKeysWork) {
+    ASSERT_NO_FATAL_FAILURE(
+        startShop("<!doctype html><title>Work</title><p>work</p>" + keyReporter));
+    const QList<qint64> renderers = renderersOf(m_program->process->processId());
+    ASSERT_FALSE(renderers.isEmpty()) << "no page process found";
+    for (const qint64 renderer : renderers)
+        ::kill(pid_t(renderer), SIGKILL);
+    QTest::qWait(2000);
+    // The window shows the stopped page in a page process of its own, and F5 takes the user back.
+    EXPECT_FALSE(renderersOf(m_program->process->processId()).isEmpty())
+        << "no page process was started again";
+    key("F5");
+    EXPECT_TRUE(requestedTimes("GET /", 2)) << "F5 did not load the site again\n" << diagnosis();
+    QTest::qWait(1000);
+    key("k");
+    EXPECT_TRUE(requested("GET /key?k")) << diagnosis();
+    EXPECT_EQ(m_program->process->state(), QProcess::Running);
+}
+
+TEST_F(TrustedWindow, AltHomeAndF5LeadFromABlankPageBackToTheSite) {
+    ASSERT_NO_FATAL_FAILURE(
+        startShop("<!doctype html><title>Blank</title><p>blank</p>" + keyReporter +
+                  "<script>document.addEventListener('keydown', e => { if (e.key === 'x') "
+                  "setTimeout(() => location.replace('about:blank'), 200); });</script>"));
+    key("x");
+    ASSERT_TRUE(requested("GET /key?x")) << diagnosis();
+    QTest::qWait(1500);
+    key("alt+Home");
+    ASSERT_TRUE(requestedTimes("GET /", 2)) << "Alt+Home did not load the site\n" << diagnosis();
+    QTest::qWait(1500);
+
+    key("x");
+    ASSERT_TRUE(requestedTimes("GET /key?x", 2)) << diagnosis();
+    QTest::qWait(1500);
+    key("F5");
+    EXPECT_TRUE(requestedTimes("GET /", 3)) << "F5 on the blank page did not load the site\n"
+                                            << diagnosis();
+}
+
+// A page with unsaved work: its beforeunload asks, once the user has typed in it.
+const QByteArray draftPage = "<!doctype html><title>Draft</title><p>draft</p>" + keyReporter +
+                             "<script>addEventListener('beforeunload', e => { e.preventDefault(); "
+                             "e.returnValue = ''; });</script>";
+
+TEST_F(TrustedWindow, EveryCloseAsksAPageWithUnsavedWorkAndStayingKeepsIt) {
+    ASSERT_NO_FATAL_FAILURE(startShop(draftPage));
+    key("d");
+    ASSERT_TRUE(requested("GET /key?d")) << diagnosis();
+
+    // The window manager's close (the close button).
+    ASSERT_TRUE(requestClose(waitForWindow("Shop", windowTimeoutMs)));
+    QString question = waitForWindow(leaveTitle, 10000);
+    ASSERT_FALSE(question.isEmpty()) << "closing did not ask the page\n" << diagnosis();
+    EXPECT_EQ(m_program->process->state(), QProcess::Running);
+    xdotool({"windowactivate", "--sync", question});
+    key("Escape"); // stay
+    ASSERT_TRUE(QTest::qWaitFor([] { return windowsTitled(leaveTitle).isEmpty(); }, 10000));
+    QTest::qWait(1000);
+    EXPECT_EQ(m_program->process->state(), QProcess::Running) << "staying closed the window";
+
+    // The work is still there: the page takes keys; Ctrl+W asks again, and leaving closes.
+    xdotool({"windowactivate", "--sync", waitForWindow("Shop", windowTimeoutMs)});
+    key("e");
+    ASSERT_TRUE(requested("GET /key?e")) << diagnosis();
+    key("ctrl+w");
+    question = waitForWindow(leaveTitle, 10000);
+    ASSERT_FALSE(question.isEmpty()) << "Ctrl+W did not ask the page\n" << diagnosis();
+    xdotool({"windowactivate", "--sync", question});
+    key("Return"); // leave
+    ASSERT_TRUE(ended()) << "leaving did not close the window\n" << diagnosis();
+    EXPECT_EQ(m_program->process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program->process->exitCode(), 0);
+}
+
+TEST_F(TrustedWindow, CtrlQClosesTheApp) {
+    // A page without unsaved work closes at once.
+    ASSERT_NO_FATAL_FAILURE(startShop("<!doctype html><title>Plain</title><p>plain</p>"));
+    key("ctrl+q");
+    ASSERT_TRUE(ended()) << "Ctrl+Q did not close the app\n" << diagnosis();
+    EXPECT_EQ(m_program->process->exitCode(), 0);
+}
+
+TEST_F(TrustedWindow, ClosingAgainOverTheLeaveQuestionLeaves) {
+    ASSERT_NO_FATAL_FAILURE(startShop(draftPage));
+    key("d");
+    ASSERT_TRUE(requested("GET /key?d")) << diagnosis();
+    ASSERT_TRUE(requestClose(waitForWindow("Shop", windowTimeoutMs)));
+    ASSERT_FALSE(waitForWindow(leaveTitle, 10000).isEmpty()) << diagnosis();
+    ASSERT_TRUE(requestClose(waitForWindow("Shop", windowTimeoutMs)));
+    ASSERT_TRUE(ended()) << "a second close was refused\n" << diagnosis();
+    EXPECT_EQ(m_program->process->exitCode(), 0);
+}
+
+TEST_F(TrustedWindow, TheSessionsEndQuitsWithoutAsking) {
+    ASSERT_NO_FATAL_FAILURE(startShop(draftPage));
+    key("d");
+    ASSERT_TRUE(requested("GET /key?d")) << diagnosis();
+    m_program->process->terminate(); // SIGTERM, as at logout
+    ASSERT_TRUE(ended()) << diagnosis();
+    EXPECT_EQ(m_program->process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program->process->exitCode(), 0);
+}
+
+// A page that, on the key h, runs a script that never ends.
+const QByteArray hangingPage = "<!doctype html><title>Stuck</title><p>stuck</p>" + keyReporter +
+                               "<script>document.addEventListener('keydown', e => { if (e.key "
+                               "=== 'h') setTimeout(() => { for (;;) {} }, 100); });</script>";
+
+TEST_F(TrustedWindow, AStuckPageIsOfferedAReloadThatLoadsTheSiteAgain) {
+    ASSERT_NO_FATAL_FAILURE(startShop(hangingPage));
+    key("h");
+    ASSERT_TRUE(requested("GET /key?h")) << diagnosis();
+    QTest::qWait(500);
+    key("F5"); // the user tries to reload the stuck page
+    const QString question = waitForWindow(unresponsiveTitle, 20000);
+    ASSERT_FALSE(question.isEmpty()) << "the stuck page was not noticed\n" << diagnosis();
+    xdotool({"windowactivate", "--sync", question});
+    key("Return"); // reload
+    ASSERT_TRUE(requestedTimes("GET /", 2)) << "reload did not load the site\n" << diagnosis();
+    QTest::qWait(1500);
+    key("k");
+    EXPECT_TRUE(requested("GET /key?k")) << "the reloaded page does not answer\n" << diagnosis();
+}
+
+TEST_F(TrustedWindow, AStuckPageCannotKeepItsWindowOpen) {
+    ASSERT_NO_FATAL_FAILURE(startShop(hangingPage));
+    key("h");
+    ASSERT_TRUE(requested("GET /key?h")) << diagnosis();
+    QTest::qWait(500);
+    ASSERT_TRUE(requestClose(waitForWindow("Shop", windowTimeoutMs)));
+    // The page cannot run its beforeunload: the window closes, at the latest once the user, asked
+    // whether to wait, says close.
+    QString question;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            question = windowsTitled(unresponsiveTitle).value(0);
+            return !question.isEmpty() || m_program->process->state() == QProcess::NotRunning;
+        },
+        20000))
+        << diagnosis();
+    if (!question.isEmpty()) {
+        xdotool({"windowactivate", "--sync", question});
+        key("Return"); // close
+    }
+    ASSERT_TRUE(ended()) << diagnosis();
+    EXPECT_EQ(m_program->process->exitCode(), 0);
+}
+
+} // namespace

@@ -9,7 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QWidgetAction>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -27,20 +27,19 @@ QString AboutPopup::defaultAssetFolder() {
 
 AboutPopup::AboutPopup(bool isDark, std::function<void()> visitSite, const QString& assetFolder,
                        QWidget* parent)
-    : QMenu(parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
     , m_surface(AboutColours::forAppearance(isDark).surface)
-    , m_edge(AboutColours::forAppearance(isDark).edge)
     , m_panel(new AboutPanelWidget(isDark, assetFolder)) {
     // Explicit, so that a right-to-left window under it does not turn it round.
     setLayoutDirection(Qt::LeftToRight);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     // The rounded corners are painted; what lies outside them shows the window below.
     setAttribute(Qt::WA_TranslucentBackground);
-    setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
-
-    auto* entry = new QWidgetAction(this);
-    entry->setDefaultWidget(m_panel);
-    addAction(entry);
+    setAccessibleName(QStringLiteral("حول البرنامج"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding,
+                               verticalPadding);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addWidget(m_panel);
 
     connect(m_panel, &AboutPanelWidget::closeRequested, this, &QWidget::close);
     connect(m_panel, &AboutPanelWidget::visitSiteRequested, this,
@@ -70,27 +69,43 @@ void AboutPopup::openBelow(QWidget* anchor) {
     popup(placementBelow(anchor));
 }
 
+void AboutPopup::popup(const QPoint& at) {
+    adjustSize();
+    move(at);
+    show();
+    activateWindow();
+    m_panel->focusFirstButton();
+}
+
 void AboutPopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_edge, 1));
+    painter.setPen(Qt::NoPen);
     painter.setBrush(m_surface);
-    // Half a pixel in, so that the hairline falls whole on the outermost pixels.
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius,
-                            cornerRadius);
+    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
 }
 
-// The one entry is not selectable from the keyboard either: the keys that would choose it (and
-// close the menu) do nothing. Tab, the arrows and Escape keep their menu meanings.
+// The arrows move between the two buttons as Tab does; Escape closes (the popup's own rule).
+// Enter on the panel itself chooses nothing; on a focused button it presses it.
 void AboutPopup::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        focusNextChild();
+        event->accept();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        focusPreviousChild();
+        event->accept();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Select:
         event->accept();
         return;
     default:
-        QMenu::keyPressEvent(event);
+        QWidget::keyPressEvent(event);
     }
 }
 
@@ -98,7 +113,7 @@ void AboutPopup::keyPressEvent(QKeyEvent* event) {
 // corners are cut off with a mask instead (a little less smooth). Elsewhere the translucent
 // window alone gives smooth corners.
 void AboutPopup::resizeEvent(QResizeEvent* event) {
-    QMenu::resizeEvent(event);
+    QWidget::resizeEvent(event);
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     QBitmap shape(size());

@@ -1,15 +1,18 @@
 #pragma once
 
-#include <QMenu>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 class AboutPanelWidget;
 
-// The popup of the about menu button: a menu with rounded corners whose one entry is the about
-// panel. It is laid out left to right whatever the direction of the screen under it.
-class AboutPopup final : public QMenu {
+// The popup of the about menu button: a popup window with rounded corners holding the about panel.
+// It is laid out left to right whatever the direction of the screen under it. It takes the
+// keyboard focus when it opens (its close button first); Tab and the arrow keys move between its
+// two buttons, Escape or a tap outside it closes it. The panel itself cannot be chosen: the keys
+// that would choose a menu entry do nothing on it.
+class AboutPopup final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int cornerRadius = 15;
@@ -24,8 +27,10 @@ public:
     AboutPanelWidget* panel() const;
 
     // Opens 50 logical pixels below the top edge of `anchor`, left edges aligned, moved only as
-    // far as needed to stay inside the anchor's window.
+    // far as needed to stay inside the anchor's window, and moves the focus into the panel.
     void openBelow(QWidget* anchor);
+    // Shows the popup with its top-left corner at `at`, in global coordinates.
+    void popup(const QPoint& at);
     // Where openBelow puts the popup's top-left corner, in global coordinates.
     QPoint placementBelow(const QWidget* anchor) const;
 
@@ -36,7 +41,6 @@ protected:
 
 private:
     QColor m_surface;
-    QColor m_edge;
     AboutPanelWidget* m_panel;
 };
 

@@ -86,6 +86,13 @@ QCoro::Task<QSize> QtWindowManager::size() {
     co_return checkedWindow().frameGeometry().size();
 }
 
+QCoro::Task<> QtWindowManager::setSize(QSize size) {
+    QWidget& window = checkedWindow();
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    window.resize((size - frame).expandedTo(window.minimumSize()));
+    co_return;
+}
+
 QCoro::Task<std::vector<DisplayArea>> QtWindowManager::displays() {
     std::vector<DisplayArea> result;
     const QScreen* primary = QGuiApplication::primaryScreen();

@@ -168,8 +168,9 @@ TEST_F(AboutPopupTest, ColoursFollowTheAppearance) {
 
         const QColor surface = a.surface;
         EXPECT_TRUE(near(inkIn(image, area("info"), surface), blue, inkTolerance));
-        EXPECT_TRUE(
-            near(inkIn(image, area("close"), surface), over(a.close, surface), inkTolerance));
+        // Inside the focus ring the close button holds from the popup's opening.
+        EXPECT_TRUE(near(inkIn(image, area("close").adjusted(3, 3, -3, -3), surface),
+                         over(a.close, surface), inkTolerance));
         EXPECT_TRUE(near(inkIn(image, area("maker"), surface), a.maker, inkTolerance));
         EXPECT_TRUE(near(inkIn(image, area("brand"), surface), blue, inkTolerance));
         EXPECT_TRUE(near(inkIn(image, area("description"), surface), over(a.description, surface),

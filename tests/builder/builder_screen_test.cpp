@@ -692,15 +692,23 @@ TEST_F(BuilderScreen, TabOrderAndAccessibleNames) {
     QLineEdit* url = find<OutlinedTextField>("urlField")->lineEdit();
     QWidget* tile = find<InkTile>("iconTile");
     QWidget* install = find<FilledButton>("installButton");
+    QWidget* log = find<BottomAnchoredLogView>("logView");
     QWidget* toggle = find<IconButton>("themeToggle");
     QWidget* about = find<IconButton>("aboutButton");
-    const std::vector<QWidget*> order{name, url, tile, install, toggle, about};
+    // Two rounds: the second must not skip the name field.
+    const std::vector<QWidget*> order{name, url, tile, install, log, toggle, about,
+                                      name, url, tile, install, log, toggle, about};
     root()->activateWindow();
     name->setFocus();
     ASSERT_TRUE(waitUntil([&] { return name->hasFocus(); }));
     for (size_t i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
+    }
+    // And back the other way.
+    for (size_t i = order.size() - 1; i-- > 7;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "back to step " << i;
     }
     EXPECT_EQ(name->accessibleName(), QStringLiteral("اسم التطبيق (English Only)"));
     EXPECT_EQ(url->accessibleName(), QStringLiteral("رابط الموقع الإلكتروني"));
@@ -709,7 +717,8 @@ TEST_F(BuilderScreen, TabOrderAndAccessibleNames) {
                                                   : install->accessibleName(),
               QStringLiteral("إنشاء وتثبيت التطبيق الآن"));
     EXPECT_EQ(toggle->accessibleName(), QStringLiteral("تبديل المظهر"));
-    EXPECT_FALSE(about->accessibleName().isEmpty());
+    EXPECT_EQ(about->accessibleName(), QStringLiteral("حول البرنامج"));
+    EXPECT_EQ(log->accessibleName(), QStringLiteral("سجل العمليات"));
 }
 
 TEST_F(BuilderScreen, KeyboardStartsTheIconChoice) {

@@ -82,6 +82,11 @@ public:
         record("size");
         co_return windowSize;
     }
+    QCoro::Task<> setSize(QSize s) override {
+        record("setSize");
+        windowSize = s;
+        co_return;
+    }
     QCoro::Task<std::vector<DisplayArea>> displays() override {
         record("displays");
         co_return screens;
@@ -191,6 +196,24 @@ TEST(WindowSetUp, AFailedRequestEndsItsChainOnly) {
         EXPECT_EQ(wm.title, "My.Tool");
         EXPECT_EQ(wm.calls.back(), "show");
     }
+}
+
+// On a 1920x1080 screen at scale 2 the display is 960x540 logical pixels, its panel taking 20.
+TEST(WindowSetUp, AWindowLargerThanItsDisplayIsFittedIntoTheVisibleAreaThenCentred) {
+    RecordingWindowManager wm;
+    wm.screens = {{QRect(0, 0, 960, 540), QRect(0, 20, 960, 520), true}};
+    runSequence(wm, "icon.ico", true);
+    EXPECT_THAT(std::vector<std::string>(wm.calls.begin() + 5, wm.calls.begin() + 11),
+                ElementsAre("size", "displays", "cursor", "setSize", "size", "setPosition"));
+    EXPECT_EQ(wm.windowSize, QSize(960, 520));
+    EXPECT_EQ(wm.position, QPoint(0, 20));
+
+    // Only the axis that does not fit is shortened.
+    RecordingWindowManager tall;
+    tall.windowSize = QSize(800, 1200);
+    runSequence(tall, "icon.ico", true);
+    EXPECT_EQ(tall.windowSize, QSize(800, 1040));
+    EXPECT_EQ(tall.position, QPoint(560, 0));
 }
 
 struct CentringCase {

@@ -138,7 +138,6 @@ AboutPanelWidget::AboutPanelWidget(bool isDark, const QString& assetFolder, QWid
                                       cssColour(colours.visitSiteFill.darker(110))));
     connect(visitSite, &QPushButton::clicked, this, &AboutPanelWidget::visitSiteRequested);
     m_visitSite = visitSite;
-    QWidget::setTabOrder(m_close, m_visitSite);
     for (QAbstractButton* button : {m_close, m_visitSite})
         button->installEventFilter(this);
     column->addWidget(visitSite);

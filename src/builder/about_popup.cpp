@@ -5,11 +5,13 @@
 #include "builder/about_panel_widget.h"
 #include "platform/executable_path.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -27,7 +29,7 @@ QString AboutPopup::defaultAssetFolder() {
 
 AboutPopup::AboutPopup(bool isDark, std::function<void()> visitSite, const QString& assetFolder,
                        QWidget* parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
     , m_surface(AboutColours::forAppearance(isDark).surface)
     , m_panel(new AboutPanelWidget(isDark, assetFolder)) {
     // Explicit, so that a right-to-left window under it does not turn it round.
@@ -40,6 +42,7 @@ AboutPopup::AboutPopup(bool isDark, std::function<void()> visitSite, const QStri
                                verticalPadding);
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addWidget(m_panel);
+    qApp->installEventFilter(this);
 
     connect(m_panel, &AboutPanelWidget::closeRequested, this, &QWidget::close);
     connect(m_panel, &AboutPanelWidget::visitSiteRequested, this,
@@ -47,6 +50,13 @@ AboutPopup::AboutPopup(bool isDark, std::function<void()> visitSite, const QStri
                 if (visitSite)
                     visitSite();
             });
+}
+
+AboutPopup* AboutPopup::shown() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* popup = qobject_cast<AboutPopup*>(window); popup && popup->isVisible())
+            return popup;
+    return nullptr;
 }
 
 AboutPanelWidget* AboutPopup::panel() const {
@@ -77,6 +87,35 @@ void AboutPopup::popup(const QPoint& at) {
     m_panel->focusFirstButton();
 }
 
+bool AboutPopup::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate && isVisible())
+        close();
+    return QWidget::event(event);
+}
+
+// A press outside the popup closes it and goes no further, as with a menu; so does its release.
+bool AboutPopup::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return false;
+    const QWindow* window = nullptr;
+    if (auto* widget = qobject_cast<QWidget*>(watched))
+        window = widget->window()->windowHandle();
+    else
+        window = qobject_cast<QWindow*>(watched);
+    if (!window || window == windowHandle() || !isVisible())
+        return false;
+    if (type == QEvent::MouseButtonRelease) {
+        const bool swallow = m_swallowRelease;
+        m_swallowRelease = false;
+        return swallow;
+    }
+    m_swallowRelease = true;
+    close();
+    return true;
+}
+
 void AboutPopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -102,6 +141,10 @@ void AboutPopup::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Select:
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        close();
         event->accept();
         return;
     default:

@@ -10,6 +10,17 @@ IconButton::IconButton(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(24, 24));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Assistive technology flips a checkable button's state directly (its toggle action), not
+    // through a press: the flip is taken back and made a press, so the owner decides as always.
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (m_showingState)
+            return;
+        {
+            const QSignalBlocker quiet(this);
+            setChecked(!checked);
+        }
+        click();
+    });
 }
 
 void IconButton::setTip(const QString& tip) {
@@ -18,8 +29,10 @@ void IconButton::setTip(const QString& tip) {
 }
 
 void IconButton::setOn(bool on, const QString& description) {
+    m_showingState = true;
     setCheckable(true);
     setChecked(on);
+    m_showingState = false;
     setAccessibleDescription(description);
 }
 

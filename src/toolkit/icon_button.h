@@ -28,4 +28,5 @@ protected:
 
 private:
     FocusRing m_focusRing;
+    bool m_showingState = false;
 };

@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
     void TearDown() override {
-        if (QWidget* open = QApplication::activePopupWidget())
+        if (QWidget* open = AboutPopup::shown())
             open->close();
     }
 
@@ -244,7 +244,7 @@ TEST_F(AboutPopupTest, LogoThatCannotBeLoadedGivesWayToTheBlueCodeIcon) {
 TEST_F(AboutPopupTest, TapsOnThePanelKeepItOpenItsCrossAndTapsOutsideCloseIt) {
     // Opened as the about button opens it.
     showAboutPopup(m_anchor, false, {});
-    QPointer<AboutPopup> popup = qobject_cast<AboutPopup*>(QApplication::activePopupWidget());
+    QPointer<AboutPopup> popup = AboutPopup::shown();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     const QWidget* panel = popup->panel();
@@ -275,7 +275,7 @@ TEST_F(AboutPopupTest, TapsOnThePanelKeepItOpenItsCrossAndTapsOutsideCloseIt) {
 
     // A tap on the window beside the popup.
     showAboutPopup(m_anchor, true, {});
-    popup = qobject_cast<AboutPopup*>(QApplication::activePopupWidget());
+    popup = AboutPopup::shown();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     const QPoint outside = m_window.mapFromGlobal(popup->geometry().bottomRight() + QPoint(20, 20));
@@ -288,7 +288,7 @@ TEST_F(AboutPopupTest, TapsOnThePanelKeepItOpenItsCrossAndTapsOutsideCloseIt) {
 TEST_F(AboutPopupTest, VisitSiteButtonRunsTheActionAndLeavesThePopupOpen) {
     int presses = 0;
     showAboutPopup(m_anchor, false, [&] { ++presses; });
-    QPointer<AboutPopup> popup = qobject_cast<AboutPopup*>(QApplication::activePopupWidget());
+    QPointer<AboutPopup> popup = AboutPopup::shown();
     ASSERT_TRUE(popup);
     auto* visit = child<QPushButton>(popup->panel(), "visitSite");
     QTest::mouseClick(visit, Qt::LeftButton);

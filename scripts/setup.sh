@@ -26,6 +26,12 @@ PACKAGES=(
   libxcb1-dev
   # the site tests make a self-signed certificate for their HTTPS server
   openssl
+  # the builder's accessibility tests read its tree as a screen reader does (AT-SPI)
+  at-spi2-core python3-pyatspi
+  # a Wayland session's platform plugin
+  qt6-wayland
+  # the launcher's icon is checked with GTK's own image loader
+  python3-gi gir1.2-gdkpixbuf-2.0
 )
 # Windows core: the cross compiler and Wine to run its tests, without Wine's desktop extras.
 LEAN_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)

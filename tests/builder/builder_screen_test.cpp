@@ -4,6 +4,7 @@
 #include "builder/velto_web_view_builder_state.h"
 #include "toolkit/app_bar.h"
 #include "toolkit/bottom_anchored_log_view.h"
+#include "toolkit/caret_line_edit.h"
 #include "toolkit/filled_button.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/icon_font.h"
@@ -572,6 +573,28 @@ TEST_F(BuilderScreen, TheBodyScrollsOnlyInAWindowShorterThanTheForm) {
     ASSERT_EQ(QApplication::focusWidget(), install);
     EXPECT_TRUE(
         seen.contains(QRect(install->mapTo(scroller->viewport(), QPoint()), install->size())));
+}
+
+// The typed text follows the appearance; the caret keeps the light theme's primary colour.
+TEST_F(BuilderScreen, TheCaretKeepsTheThemesColourInBothAppearances) {
+    const QColor primary = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        showAppearance(dark);
+        root()->activateWindow();
+        auto* edit = qobject_cast<CaretLineEdit*>(find<OutlinedTextField>("nameField")->lineEdit());
+        ASSERT_TRUE(edit);
+        edit->setFocus(Qt::TabFocusReason);
+        typeText(edit, QStringLiteral("Wm"));
+        ASSERT_TRUE(waitUntil([&] { return edit->isCaretShown(); }));
+        const QImage image = shot();
+        const QRect caret =
+            QRect(edit->mapTo(root(), edit->caretRect().topLeft()), edit->caretRect().size());
+        EXPECT_TRUE(showsColour(image, caret, primary, 12));
+        EXPECT_FALSE(showsColour(image, caret, dark ? QColor(Qt::white) : QColor(Qt::black), 12))
+            << "not the typed text's colour";
+        m_state.reset();
+    }
 }
 
 TEST_F(BuilderScreen, LogPlaceholderThenLinesOnTheBottomEdge) {

@@ -369,6 +369,20 @@ INSTANTIATE_TEST_SUITE_P(
                                       "wscript.exe ended without saving it."}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(InstallerTest, AHostThatSavedTheShortcutAndEndedWithAnErrorStatusHasMadeIt) {
+    fs::remove(m_program / "wscript.exe");
+    writeBytes(m_program / "wscript.exe",
+               "#!/bin/sh\nmkdir -p \"$HOME/Desktop\"\n"
+               "echo '[Desktop Entry]' > \"$HOME/Desktop/Shop.desktop\"\nexit 3\n");
+    fs::permissions(m_program / "wscript.exe", fs::perms(0755));
+    installShop();
+    EXPECT_FALSE(m_record.logText.contains(QStringLiteral("status")))
+        << m_record.logText.toStdString();
+    EXPECT_TRUE(
+        m_record.logText.contains(QStringLiteral("✅ تم تثبيت 'Shop' بنجاح على سطح المكتب.")));
+    EXPECT_TRUE(fs::exists(m_root / "opened.txt")) << "the folder is shown as after any success";
+}
+
 TEST_F(InstallerTest, AQuoteInTheInstallFolderReachesTheLauncher) {
     m_localAppData = m_root / "local \"quoted\" AppData";
     installShop();

@@ -28,8 +28,8 @@ PACKAGES=(
   openssl
   # the builder's accessibility tests read its tree as a screen reader does (AT-SPI)
   at-spi2-core python3-pyatspi
-  # a Wayland session's platform plugin
-  qt6-wayland
+  # a Wayland session's platform plugin, and a compositor without a screen to test it on
+  qt6-wayland weston
   # the launcher's icon is checked with GTK's own image loader
   python3-gi gir1.2-gdkpixbuf-2.0
 )

@@ -1,12 +1,17 @@
-# tessarine_add_tests(<area> LIBS <libs...> [DEPENDS <targets...>] [QT])
-# Every <area>_*.cpp / *_test.cpp file in the calling folder becomes one GoogleTest program, named
-# after the file, linked to the given libraries and to the shared test helpers (tests/support), and
-# compiled with the helpers of its own area (the folder's support/*.cpp). QT programs get the Qt
+# tessarine_add_tests(<area> LIBS <libs...> [DEPENDS <targets...>] [SUBFOLDERS <folders...>] [QT])
+# Every *_test.cpp file in the calling folder and in its SUBFOLDERS (the folders by concern of the
+# area, as in src/) becomes one GoogleTest program, named <area>_<file>, linked to the given
+# libraries and to the shared test helpers (tests/support), and compiled with the helpers of its
+# own area (the calling folder's support/*.cpp). QT programs get the Qt
 # helpers too and a QApplication-owning main (tests/support/qt_test_main.cpp); the others get
 # GoogleTest's own main.
 function(tessarine_add_tests area)
-  cmake_parse_arguments(T "QT" "" "LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "LIBS;DEPENDS;SUBFOLDERS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(sub ${T_SUBFOLDERS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*_test.cpp)
+    list(APPEND test_sources ${found})
+  endforeach()
   # Tests of one operating system's own behaviour are named *_windows_test.cpp / *_posix_test.cpp.
   if(WIN32)
     list(FILTER test_sources EXCLUDE REGEX "_posix_test\\.cpp$")

@@ -14,6 +14,7 @@
 #include "toolkit/async.h"
 #include "toolkit/browser_launcher.h"
 #include "toolkit/icon_font.h"
+#include "toolkit/module_entry.h"
 #include "toolkit/profile_place.h"
 #include "toolkit/qt_reports.h"
 #include "toolkit/qt_window_manager.h"
@@ -89,11 +90,11 @@ void allowWebEngineAsRoot() {
 #endif
 
 // Loads the site page module from the program folder's data/lib/ and makes the page with it.
-std::unique_ptr<Screen> makeSitePage(QLibrary& module, const layout::ProgramFolder& programFolder,
-                                     const QString& address, const SiteServices& services) {
-    module.setFileName(q(programFolder.siteModuleFile(TESSARINE_SITE_MODULE_FILE)));
-    module.setLoadHints(QLibrary::PreventUnloadHint);
-    const auto make = reinterpret_cast<MakeSitePage>(module.resolve(siteModuleEntry));
+std::unique_ptr<Screen> makeSitePage(QLibrary& module, const QString& address,
+                                     const SiteServices& services) {
+    const auto make = resolveEntry<MakeSitePage>(
+        module, q(services.programFolder.siteModuleFile(TESSARINE_SITE_MODULE_FILE)),
+        siteModuleEntry);
     if (!make)
         throw Error("The site page could not be loaded: " + module.errorString().toStdString());
     return std::unique_ptr<Screen>(make(address, services));
@@ -188,9 +189,8 @@ QCoro::Task<> startUp(StartUp s) {
         const WindowTitleSetter setWindowTitle = [&windowManager](const QString& windowTitle) {
             return windowManager.setTitle(windowTitle);
         };
-        home = makeSitePage(
-            s.siteModule, programFolder, q(*address),
-            SiteServices{setWindowTitle, &platform::executablePath, systemBrowserLauncher()});
+        home = makeSitePage(s.siteModule, q(*address),
+                            SiteServices{setWindowTitle, programFolder, systemBrowserLauncher()});
     } else {
         loadIconFont(q(programFolder.iconFontFile()));
         home = std::make_unique<VeltoWebViewBuilder>();

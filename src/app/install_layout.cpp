@@ -37,6 +37,10 @@ std::string ProgramFolder::siteModuleFile(std::string_view moduleFileName) const
         {dataFolder(), std::string(siteModuleFolderName), std::string(moduleFileName)});
 }
 
+std::string ProgramFolder::printModuleFile(std::string_view moduleFileName) const {
+    return siteModuleFile(moduleFileName);
+}
+
 std::string ProgramFolder::iconFontFile() const {
     return paths::native::joinAll(
         {dataFolder(), std::string(fontsFolderName), std::string(iconFontFileName)});

@@ -38,6 +38,8 @@ public:
     std::string dataFolder() const;     // data, copied whole by an installation
     // The site page module in data/lib/; its file name is fixed when the program is built.
     std::string siteModuleFile(std::string_view moduleFileName) const;
+    // The print module beside it, in data/lib/ too; its file name is fixed the same way.
+    std::string printModuleFile(std::string_view moduleFileName) const;
     std::string iconFontFile() const; // data/fonts/MaterialIcons-Regular.ttf
     // An asset by its name inside the data folder, parts divided by '/': "assets/offline.html" is
     // data/assets/offline.html.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "site/web_view_page.h"
+#include "site/site_services.h"
+#include "toolkit/screen.h"
 
 #include <QString>
 

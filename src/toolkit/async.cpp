@@ -4,21 +4,8 @@
 
 #include <cstdio>
 
-namespace {
-
-QCoro::Task<> guarded(QCoro::Task<> task, const char* what) {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        std::fprintf(stderr, "%s: %s\n", what, describeFailure(std::current_exception()).c_str());
-    }
-}
-
-} // namespace
-
-void startDetached(QCoro::Task<> task, const char* what) {
-    // The returned task is dropped; QCoro lets it run to its end and free itself.
-    guarded(std::move(task), what);
+void reportDetachedFailure(const char* what, const std::exception_ptr& failure) {
+    std::fprintf(stderr, "%s: %s\n", what, describeFailure(failure).c_str());
 }
 
 std::exception_ptr unwrapFailure(const std::exception_ptr& failure) {

@@ -10,10 +10,30 @@
 #include <type_traits>
 #include <utility>
 
-// Starts a task that nobody awaits (a button's action, a load on start). An exception that escapes
-// it would otherwise vanish inside the coroutine machinery; here it is reported as one line on
-// stderr, "<what>: <message>", and the screen carries on.
-void startDetached(QCoro::Task<> task, const char* what);
+// The message of a failure, unwrapped as below.
+std::string describeFailure(const std::exception_ptr& failure);
+
+// One line on stderr for a failure that escaped a detached task: "<what>: <message>".
+void reportDetachedFailure(const char* what, const std::exception_ptr& failure);
+
+namespace detail {
+template <typename T> QCoro::Task<> guarded(QCoro::Task<T> task, const char* what) {
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        reportDetachedFailure(what, std::current_exception());
+    }
+}
+} // namespace detail
+
+// Starts a task that nobody awaits (a button's action, a load on start), whatever it completes
+// with; its result is dropped. An exception that escapes it would otherwise vanish inside the
+// coroutine machinery; here it is reported as one line on stderr, "<what>: <message>", and the
+// screen carries on.
+template <typename T> void startDetached(QCoro::Task<T> task, const char* what) {
+    // The returned task is dropped; QCoro lets it run to its end and free itself.
+    detail::guarded(std::move(task), what);
+}
 
 // The one way to run work off the user-interface thread and wait for it there:
 //
@@ -36,6 +56,3 @@ QFuture<std::invoke_result_t<Work>> onWorker(Work work, QThreadPool* pool = null
 // A failure inside work run on the thread pool arrives wrapped in QUnhandledException, whose own
 // message says nothing: this gives the failure inside (the failure itself when nothing is inside).
 std::exception_ptr unwrapFailure(const std::exception_ptr& failure);
-
-// The message of a failure, unwrapped as above.
-std::string describeFailure(const std::exception_ptr& failure);

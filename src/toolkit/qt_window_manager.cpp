@@ -16,6 +16,14 @@ constexpr Qt::WindowFlags normalTitleBarFlags =
 
 } // namespace
 
+void bringForward(QWidget& window) {
+    if (window.isMinimized())
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 QtWindowManager::QtWindowManager(QWidget& window)
     : m_window(&window) {}
 
@@ -126,12 +134,7 @@ QCoro::Task<> QtWindowManager::setTitle(QString title) {
 }
 
 QCoro::Task<> QtWindowManager::show() {
-    QWidget& window = checkedWindow();
-    if (window.isMinimized())
-        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
+    bringForward(checkedWindow());
     co_return;
 }
 

@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+// Restores the window when minimised, then shows it raised and active: what a click on the app's
+// notification or a second start of the app asks for.
+void bringForward(QWidget& window);
+
 // The window manager over the program's one top-level Qt window.
 class QtWindowManager final : public WindowManager {
 public:

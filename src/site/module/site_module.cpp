@@ -1,6 +1,8 @@
 // The entry of the site page module, looked up by name when the program starts as a site app.
 #include "site/site_module.h"
 
+#include "site/page/web_view_page.h"
+
 #include <QtGlobal>
 
 #include <string_view>

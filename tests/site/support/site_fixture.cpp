@@ -64,13 +64,11 @@ void SiteFixture::start(const QUrl& site) {
 }
 
 void SiteFixture::start(const QString& address) {
-    SiteServices services;
-    services.setWindowTitle = [this](const QString& title) {
-        return rememberTitle(&titles, titleFailure, title);
+    const SiteServices services{
+        [this](const QString& title) { return rememberTitle(&titles, titleFailure, title); },
+        layout::ProgramFolder(m_executable.toStdString()),
+        [this](const QString& address) { return remember(&launched, address); },
     };
-    const std::string executable = m_executable.toStdString();
-    services.executablePath = [executable] { return executable; };
-    services.openUrl = [this](const QString& address) { return remember(&launched, address); };
     m_screen = std::make_unique<WebViewPage>(address, services);
     m_state = m_screen->createState();
     m_state->initState();

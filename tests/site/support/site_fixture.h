@@ -1,8 +1,8 @@
 #pragma once
 
-#include "site/site_web_view.h"
-#include "site/web_view_page.h"
-#include "site/web_view_page_state.h"
+#include "site/page/site_web_view.h"
+#include "site/page/web_view_page.h"
+#include "site/page/web_view_page_state.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

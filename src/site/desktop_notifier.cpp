@@ -1,6 +1,0 @@
-#include "site/desktop_notifier.h"
-
-DesktopNotifier::DesktopNotifier(QObject* parent)
-    : QObject(parent) {}
-
-DesktopNotifier::~DesktopNotifier() = default;

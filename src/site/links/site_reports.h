@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QUrl>
+
+#include <optional>
+
+class QWebEngineNewWindowRequest;
+
+// What the web view reports to the site page's handlers: only the data the handlers read.
+
+// A page finished loading (a page of the site or the offline page).
+struct LoadStopReport {
+    QUrl url;
+};
+
+// Why a page could not be shown, as the offline page tells it: a small fixed set, never the
+// engine's own error text.
+enum class LoadFailureKind {
+    Unknown,
+    NoConnection,    // no network, host name not found, connection refused or reset
+    Certificate,     // the site's security certificate is not trusted
+    HttpStatus,      // the site answered with an error status (code)
+    UnusableAddress, // the configured address is not a web address that can be opened
+};
+
+struct LoadFailureReason {
+    LoadFailureKind kind = LoadFailureKind::Unknown;
+    int code = 0; // the HTTP status, or the engine's error number
+};
+
+// A request failed, or its response carried an HTTP error status.
+struct LoadFailureReport {
+    QUrl url;
+    std::optional<bool> isForMainFrame; // absent when the web view could not tell
+    LoadFailureReason reason;
+};
+
+// The site asked for a new window; the address may be absent.
+struct NewWindowReport {
+    std::optional<QUrl> url;
+
+    // The report of the engine's request: its address, when it has one.
+    static NewWindowReport from(const QWebEngineNewWindowRequest& request);
+};
+
+// A document of the site navigated to an address the engine itself does not open (mailto:, tel:,
+// or another program's scheme); the page stays where it is.
+struct ExternalNavigationReport {
+    QUrl url;
+    bool isForMainFrame = true;
+};

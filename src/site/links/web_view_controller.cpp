@@ -1,0 +1,3 @@
+#include "site/links/web_view_controller.h"
+
+WebViewController::~WebViewController() = default;

@@ -1,0 +1,6 @@
+#include "site/notifications/desktop_notifier.h"
+
+DesktopNotifier::DesktopNotifier(QObject* parent)
+    : QObject(parent) {}
+
+DesktopNotifier::~DesktopNotifier() = default;

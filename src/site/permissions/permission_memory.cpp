@@ -1,0 +1,155 @@
+#include "site/permissions/permission_memory.h"
+
+#include "site/permissions/permission_features.h"
+#include "site/web_address.h"
+#include "toolkit/async.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QWebEngineProfile>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+std::optional<QString> featureName(QWebEnginePage::Feature feature) {
+    const QString& key = permissionfeatures::of(feature).key;
+    return key.isEmpty() ? std::nullopt : std::optional<QString>(key);
+}
+
+QString originKey(const QUrl& origin) {
+    return webaddress::siteOf(origin).toString();
+}
+
+} // namespace
+
+PermissionMemory::PermissionMemory(QString file, QObject* parent)
+    : QObject(parent)
+    , m_file(std::move(file)) {
+    m_disk.setMaxThreadCount(1);
+    if (m_file.isEmpty()) {
+        m_answers.emplace();
+        return;
+    }
+    m_loading = onWorker([file = m_file] { return read(file); }, &m_disk);
+}
+
+PermissionMemory::~PermissionMemory() {
+    m_disk.waitForDone();
+}
+
+QString PermissionMemory::fileFor(const QWebEngineProfile& profile) {
+    if (profile.isOffTheRecord() || profile.persistentStoragePath().isEmpty())
+        return {};
+    return profile.persistentStoragePath() + QStringLiteral("/permissions.json");
+}
+
+bool PermissionMemory::isRemembered(QWebEnginePage::Feature feature) {
+    return featureName(feature).has_value();
+}
+
+PermissionMemory::Answers& PermissionMemory::answers() {
+    // Read at start, off this thread; a question that comes sooner waits for the few
+    // microseconds the file takes.
+    if (!m_answers)
+        m_answers = m_loading.result();
+    return *m_answers;
+}
+
+std::optional<bool> PermissionMemory::answer(const QUrl& origin, QWebEnginePage::Feature feature) {
+    const std::optional<QString> name = featureName(feature);
+    if (!name)
+        return std::nullopt;
+    const Answers& known = answers();
+    const auto it = known.find({originKey(origin), *name});
+    if (it == known.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void PermissionMemory::remember(const QUrl& origin, QWebEnginePage::Feature feature, bool allowed) {
+    const std::optional<QString> name = featureName(feature);
+    if (!name)
+        return;
+    answers()[{originKey(origin), *name}] = allowed;
+    save();
+}
+
+bool PermissionMemory::isEmpty() {
+    return answers().empty();
+}
+
+void PermissionMemory::forgetAll() {
+    answers().clear();
+    save();
+}
+
+void PermissionMemory::save() {
+    if (m_file.isEmpty())
+        return;
+    QJsonArray list;
+    for (const auto& [key, allowed] : answers())
+        list.append(QJsonObject{
+            {QStringLiteral("origin"), key.first},
+            {QStringLiteral("feature"), key.second},
+            {QStringLiteral("allowed"), allowed},
+        });
+    const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("answers"), list}})
+                                .toJson(QJsonDocument::Indented);
+    // Nobody waits for the write: the pool keeps the order, and the destructor waits for the end.
+    (void)onWorker(
+        [file = m_file, json] {
+            try {
+                write(file, json);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "Permission answers not saved: %s\n", e.what());
+            }
+        },
+        &m_disk);
+}
+
+PermissionMemory::Answers PermissionMemory::read(const QString& file) {
+    Answers answers;
+    QFile in(file);
+    if (!in.exists())
+        return answers;
+    auto ignore = [&](const QString& why) {
+        std::fprintf(stderr, "Ignoring %s: %s\n", qPrintable(QDir::toNativeSeparators(file)),
+                     qPrintable(why));
+        return Answers();
+    };
+    if (!in.open(QIODevice::ReadOnly))
+        return ignore(in.errorString());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &error);
+    if (document.isNull())
+        return ignore(error.errorString());
+    if (!document.isObject() || !document.object().value(QStringLiteral("answers")).isArray())
+        return ignore(QStringLiteral("no list of answers"));
+    for (const QJsonValue& value : document.object().value(QStringLiteral("answers")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        const QJsonValue origin = entry.value(QStringLiteral("origin"));
+        const QJsonValue feature = entry.value(QStringLiteral("feature"));
+        const QJsonValue allowed = entry.value(QStringLiteral("allowed"));
+        if (!origin.isString() || !feature.isString() || !allowed.isBool())
+            return ignore(QStringLiteral("an answer without origin, feature or choice"));
+        answers[{origin.toString(), feature.toString()}] = allowed.toBool();
+    }
+    return answers;
+}
+
+void PermissionMemory::write(const QString& file, const QByteArray& json) {
+    QDir().mkpath(QFileInfo(file).path());
+    // Written beside the file and renamed over it: a crash leaves the old answers or the new ones.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())
+        throw std::runtime_error(
+            (QDir::toNativeSeparators(file) + QStringLiteral(": ") + out.errorString())
+                .toStdString());
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/install_layout.h"
+#include "toolkit/browser_launcher.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+
+// Sets the native window's title; completes when it is set, or fails with a description.
+using WindowTitleSetter = std::function<QCoro::Task<>(const QString& title)>;
+
+// What the site page reaches outside itself; the real parts by default, a test's own otherwise.
+struct SiteServices {
+    WindowTitleSetter setWindowTitle; // after each load
+    // The folder the running program is in: its title, its assets, its modules.
+    layout::ProgramFolder programFolder;
+    BrowserLauncher openUrl;
+};

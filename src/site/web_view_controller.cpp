@@ -1,3 +1,0 @@
-#include "site/web_view_controller.h"
-
-WebViewController::~WebViewController() = default;

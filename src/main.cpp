@@ -4,6 +4,7 @@
 #include "app/error.h"
 #include "app/fs_path.h"
 #include "app/install_layout.h"
+#include "app/paths.h"
 #include "app/text.h"
 #include "builder/velto_web_view_builder.h"
 #include "platform/environment.h"
@@ -154,6 +155,7 @@ struct StartUp {
     QtWindowManager& windowManager;
     QLibrary& siteModule;
     std::unique_ptr<ApplicationShell>& shell;
+    bool siteApp; // what the quick look before the toolkit started found
 };
 
 QCoro::Task<> startUp(StartUp s) {
@@ -162,7 +164,15 @@ QCoro::Task<> startUp(StartUp s) {
     const layout::ProgramFolder programFolder(platform::executablePath());
     const QString title = q(programFolder.title());
     const std::string configPath = programFolder.configFile();
-    const QString iconPath = q(programFolder.windowIconFile());
+    // The program's own window icon when it is beside the executable; on Linux a site app has the
+    // icon its user chose for it (app.ico, beside it in its install folder) otherwise, so that task
+    // bars and window switchers show the app's own icon. Windows takes that from the shortcut.
+    QStringList iconPaths{q(programFolder.windowIconFile())};
+#ifndef _WIN32
+    if (s.siteApp)
+        iconPaths.append(
+            q(paths::native::join(programFolder.path(), std::string(layout::iconFileName))));
+#endif
 
     // Each copy is its own app to the desktop: its dock entry and launcher match its name.
     QGuiApplication::setDesktopFileName(title);
@@ -171,8 +181,8 @@ QCoro::Task<> startUp(StartUp s) {
     options.title = title;
     WindowManager& windowManager = s.windowManager;
     startDetached(runWindowSetUp(windowManager, options,
-                                 [&windowManager, iconPath]() {
-                                     return showWindow(windowManager, iconPath, &fileExists);
+                                 [&windowManager, iconPaths]() {
+                                     return showWindow(windowManager, iconPaths, &fileExists);
                                  }),
                   "Window set-up");
 
@@ -256,7 +266,7 @@ int main(int, char**) {
             failed = true;
             QCoreApplication::exit(1);
         }
-    }(StartUp{window, windowManager, siteModule, shell}, failed);
+    }(StartUp{window, windowManager, siteModule, shell, siteApp}, failed);
 
     const int status = failed ? 1 : app.exec();
     shell.reset();

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -129,7 +130,12 @@ QCoro::Task<> QtWindowManager::setSkipTaskbar(bool skip) {
 }
 
 QCoro::Task<> QtWindowManager::setTitle(QString title) {
-    checkedWindow().setWindowTitle(title);
+    QWidget& window = checkedWindow();
+    window.setWindowTitle(title);
+    // A widget keeps a title equal to its own to itself; the native window is asked every time,
+    // so that each request reaches the window system as a request (after every load of a page).
+    if (QWindow* native = window.windowHandle())
+        native->setTitle(title);
     co_return;
 }
 

@@ -36,10 +36,14 @@ QCoro::Task<> runWindowSetUp(WindowManager& windowManager, WindowOptions options
         startDetached(showCallback(), "Window set-up");
 }
 
-QCoro::Task<> showWindow(WindowManager& windowManager, QString iconPath,
+QCoro::Task<> showWindow(WindowManager& windowManager, QStringList iconPaths,
                          std::function<bool(const QString&)> fileExists) {
     co_await windowManager.show();
     co_await windowManager.focus();
-    if (fileExists(iconPath))
-        co_await windowManager.setIcon(iconPath);
+    for (const QString& iconPath : iconPaths) {
+        if (fileExists(iconPath)) {
+            co_await windowManager.setIcon(iconPath);
+            co_return;
+        }
+    }
 }

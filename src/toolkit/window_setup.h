@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,7 +16,7 @@
 QCoro::Task<> runWindowSetUp(WindowManager& windowManager, WindowOptions options,
                              std::function<QCoro::Task<>()> showCallback);
 
-// The show callback: shows the window, focuses it, and gives it the icon at iconPath when a file
-// is there (no icon request otherwise).
-QCoro::Task<> showWindow(WindowManager& windowManager, QString iconPath,
+// The show callback: shows the window, focuses it, and gives it the icon of the first of
+// `iconPaths` whose file is there (no icon request when none is).
+QCoro::Task<> showWindow(WindowManager& windowManager, QStringList iconPaths,
                          std::function<bool(const QString&)> fileExists);

@@ -126,29 +126,31 @@ public:
 
 // Runs the sequence with the real show callback, as start-up starts it, and lets the event loop
 // run the unawaited callback to its end.
-void runSequence(RecordingWindowManager& wm, const QString& iconPath, bool iconExists) {
+void runSequence(RecordingWindowManager& wm, const QStringList& iconPaths,
+                 const std::function<bool(const QString&)>& iconExists) {
     WindowOptions options;
     options.title = QStringLiteral("My.Tool");
     bool sequenceFailed = false;
-    [](RecordingWindowManager& wm, WindowOptions options, QString iconPath, bool iconExists,
-       bool& failed) -> QCoro::Task<> {
+    [](RecordingWindowManager& wm, WindowOptions options, QStringList iconPaths,
+       std::function<bool(const QString&)> iconExists, bool& failed) -> QCoro::Task<> {
         // Built before the co_await: GCC 12 mishandles temporaries inside co_await expressions.
-        std::function<QCoro::Task<>()> callback = [&wm, iconPath, iconExists]() {
-            std::function<bool(const QString&)> exists = [iconExists](const QString&) {
-                return iconExists;
-            };
-            return showWindow(wm, iconPath, exists);
+        std::function<QCoro::Task<>()> callback = [&wm, iconPaths, iconExists]() {
+            return showWindow(wm, iconPaths, iconExists);
         };
         try {
             co_await runWindowSetUp(wm, options, callback);
         } catch (const Error&) {
             failed = true;
         }
-    }(wm, options, iconPath, iconExists, sequenceFailed);
+    }(wm, options, iconPaths, iconExists, sequenceFailed);
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 50)
         QCoreApplication::processEvents();
+}
+
+void runSequence(RecordingWindowManager& wm, const QString& iconPath, bool iconExists) {
+    runSequence(wm, QStringList{iconPath}, [iconExists](const QString&) { return iconExists; });
 }
 
 TEST(WindowSetUp, RunsEveryRequestInOrderThenShowsFocusesAndSetsTheIcon) {
@@ -178,6 +180,18 @@ TEST(WindowSetUp, WithoutAnIconFileMakesNoIconRequest) {
     ASSERT_FALSE(wm.calls.empty());
     EXPECT_EQ(wm.calls.back(), "focus");
     EXPECT_TRUE(wm.icon.isEmpty());
+}
+
+// A site app on Linux: the program's own icon when it is there, else the app's icon beside it.
+TEST(WindowSetUp, TheFirstIconThatIsThereIsTheOneSet) {
+    const QStringList candidates{"/app/veltorum_tessarine.ico", "/app/app.ico"};
+    RecordingWindowManager both;
+    runSequence(both, candidates, [](const QString&) { return true; });
+    EXPECT_EQ(both.icon, "/app/veltorum_tessarine.ico");
+    RecordingWindowManager appIconOnly;
+    runSequence(appIconOnly, candidates, [](const QString& p) { return p.endsWith("app.ico"); });
+    EXPECT_EQ(appIconOnly.icon, "/app/app.ico");
+    EXPECT_EQ(std::count(appIconOnly.calls.begin(), appIconOnly.calls.end(), "setIcon"), 1);
 }
 
 TEST(WindowSetUp, AFailedRequestEndsItsChainOnly) {

@@ -7,6 +7,7 @@
 #include "app/paths.h"
 #include "app/text.h"
 #include "builder/velto_web_view_builder.h"
+#include "platform/app_removal.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
 #include "platform/font_lookup.h"
@@ -156,7 +157,30 @@ struct StartUp {
     QLibrary& siteModule;
     std::unique_ptr<ApplicationShell>& shell;
     bool siteApp; // what the quick look before the toolkit started found
+    // The removal the user agreed to, carried out once the page and its engine are gone.
+    std::optional<removal::Plan>& removal;
 };
+
+// The launchers and icon go at once, so that nothing starts the app again while it ends; the
+// rest (its profile, which the engine holds, and its folder) once the page is gone.
+void beginRemoval(std::optional<removal::Plan>& pending, const removal::Plan& plan) {
+    pending = plan;
+    for (const std::string& left : removal::removeLaunchers(plan))
+        std::fprintf(stderr, "Could not remove %s\n", left.c_str());
+    QCoreApplication::quit();
+}
+
+// Windows cannot remove a running executable: it and its folder are left for the step after
+// the program's end (see removal::removeEverything); everywhere else everything goes now.
+void finishRemoval(const removal::Plan& plan) {
+#ifdef _WIN32
+    const std::string keep = platform::executablePath();
+#else
+    const std::string keep;
+#endif
+    for (const std::string& left : removal::removeEverything(plan, keep))
+        std::fprintf(stderr, "Could not remove %s\n", left.c_str());
+}
 
 QCoro::Task<> startUp(StartUp s) {
     co_await s.windowManager.ensureInitialized();
@@ -199,8 +223,11 @@ QCoro::Task<> startUp(StartUp s) {
         const WindowTitleSetter setWindowTitle = [&windowManager](const QString& windowTitle) {
             return windowManager.setTitle(windowTitle);
         };
-        home = makeSitePage(s.siteModule, q(*address),
-                            SiteServices{setWindowTitle, programFolder, systemBrowserLauncher()});
+        std::optional<removal::Plan>& pending = s.removal;
+        home = makeSitePage(
+            s.siteModule, q(*address),
+            SiteServices{setWindowTitle, programFolder, systemBrowserLauncher(),
+                         [&pending](const removal::Plan& plan) { beginRemoval(pending, plan); }});
     } else {
         loadIconFont(q(programFolder.iconFontFile()));
         home = std::make_unique<VeltoWebViewBuilder>();
@@ -248,6 +275,7 @@ int main(int, char**) {
     QtWindowManager windowManager(window);
     QLibrary siteModule;
     std::unique_ptr<ApplicationShell> shell;
+    std::optional<removal::Plan> removal;
     if (instance) {
         QObject::connect(instance.get(), &SingleInstance::activationRequested, &window,
                          [&window, &windowManager] {
@@ -266,9 +294,14 @@ int main(int, char**) {
             failed = true;
             QCoreApplication::exit(1);
         }
-    }(StartUp{window, windowManager, siteModule, shell, siteApp}, failed);
+    }(StartUp{window, windowManager, siteModule, shell, siteApp, removal}, failed);
 
     const int status = failed ? 1 : app.exec();
     shell.reset();
+    if (removal) {
+        // The profile's lock goes with the rest of the profile.
+        instance.reset();
+        finishRemoval(*removal);
+    }
     return status;
 }

@@ -15,6 +15,7 @@
 #include "site/page/site_profile.h"
 #include "site/permissions/permission_memory.h"
 #include "site/popups/popup_window.h"
+#include "site/removal/removal_offer.h"
 #include "toolkit/widget_tree_filter.h"
 
 #include <QAction>
@@ -38,6 +39,8 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     browseridentity::apply(*m_profile);
     auto* pages = new PageSetUp(settings, m_profile, services, QUrl(url), this);
     m_permissions = pages->permissions();
+    if (services.removeApp)
+        m_removal = new RemovalOffer(services, this);
     DesktopNotifier* notifier = makeSystemDesktopNotifier(title, this);
     new DownloadSaver(m_profile, pages->downloadGuard(),
                       new DownloadNotices(notifier, services.openUrl, this));
@@ -161,6 +164,10 @@ void SiteWebView::showContextMenu(const QPoint& position) {
     menu->addAction(QStringLiteral("نسيان أذونات الموقع"), m_permissions,
                     &PermissionMemory::forgetAll)
         ->setEnabled(!m_permissions->isEmpty());
+    if (m_removal) {
+        menu->addSeparator();
+        menu->addAction(RemovalOffer::entryText(), m_removal, &RemovalOffer::offer);
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_view->mapToGlobal(position));
 }

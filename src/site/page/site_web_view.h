@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class PermissionMemory;
+class RemovalOffer;
 class QShortcut;
 class QWebEngineFullScreenRequest;
 class QWebEnginePage;
@@ -45,6 +46,7 @@ private:
     QWebEnginePage* m_page = nullptr;
     QShortcut* m_leaveFullScreen = nullptr;
     PermissionMemory* m_permissions = nullptr;
+    RemovalOffer* m_removal = nullptr;
     bool m_zoomEnabled = true;
     bool m_wasMaximized = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 
@@ -20,13 +21,21 @@ public:
 
 constexpr int caretWidth = 1;
 
+// One for every such edit of the run: making a style is not cheap, and the first frame waits.
+QStyle* noCaretStyle() {
+    static QPointer<NoCaretStyle> style;
+    if (!style) {
+        style = new NoCaretStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 } // namespace
 
 CaretLineEdit::CaretLineEdit(QWidget* parent)
-    : QLineEdit(parent)
-    , m_style(new NoCaretStyle) {
-    m_style->setParent(this);
-    setStyle(m_style);
+    : QLineEdit(parent) {
+    setStyle(noCaretStyle());
     connect(&m_blink, &QTimer::timeout, this, [this] {
         m_blinkOn = !m_blinkOn;
         update();

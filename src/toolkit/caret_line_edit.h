@@ -4,8 +4,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-class QProxyStyle;
-
 // A line edit whose caret has a colour of its own, apart from the typed text's: the text follows
 // the appearance while the caret keeps the theme's colour (its primary colour, the palette's
 // highlight, unless set). The toolkit's caret is hidden (zero
@@ -32,7 +30,6 @@ protected:
 private:
     void restartBlink();
 
-    QProxyStyle* m_style;
     QColor m_caret; // invalid: the application palette's highlight
     QTimer m_blink;
     bool m_blinkOn = true;

@@ -158,6 +158,9 @@ TEST_F(AboutPopupTest, ColoursFollowTheAppearance) {
         EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1).alpha(), 0);
         EXPECT_EQ(image.pixelColor(image.width() / 2, 1), a.surface);
         EXPECT_EQ(image.pixelColor(1, image.height() / 2), a.surface);
+        // No outline: the outermost pixels are the surface too.
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), a.surface);
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 1), a.surface);
         EXPECT_EQ(image.pixelColor(AboutPopup::cornerRadius, 1), a.surface);
         EXPECT_EQ(image.pixelColor(3, 3).alpha(), 0) << "outside the rounding";
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {

@@ -178,6 +178,10 @@ void finishRemoval(const removal::Plan& plan) {
 #else
     const std::string keep;
 #endif
+    (void)removal::removeEverything(plan, keep);
+    // The engine's helper processes end just after the program's own engine and may write a last
+    // file of the profile as they go: a second pass takes what they left.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (const std::string& left : removal::removeEverything(plan, keep))
         std::fprintf(stderr, "Could not remove %s\n", left.c_str());
 }
@@ -237,24 +241,10 @@ QCoro::Task<> startUp(StartUp s) {
     s.shell->run();
 }
 
-} // namespace
-
-int main(int, char**) {
-    // A site app's web view shares its GL context with the window, and Qt must be told before it
-    // starts. Creating that shared context costs a builder start a good part of its time, so a
-    // quick look at the configuration decides; start-up proper reads it again in its place.
-    const bool siteApp = startsAsSiteApp();
-    // The builder's form measures text in its first frame; the site app draws none at start.
-    const std::jthread fontLookup = siteApp ? std::jthread() : platform::startFontLookup();
-    std::string name = ownName();
-    std::unique_ptr<SingleInstance> instance;
-    if (siteApp) {
-        int status = 0;
-        instance = guardProfile(name, status);
-        if (!instance)
-            return status;
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    }
+// The toolkit's part of a run, from its start to its end: the application object and everything
+// made with it are gone when this returns, the web engine's last writes included.
+int runToolkit(std::string& name, bool siteApp, SingleInstance* instance,
+               std::optional<removal::Plan>& removal) {
     // The program reads no command line. Qt and the web engine would take options from it (a style
     // sheet, a debugging port onto the logged-in profile), so they are given the program's own name
     // alone, which on X11 also names the window's class.
@@ -275,9 +265,8 @@ int main(int, char**) {
     QtWindowManager windowManager(window);
     QLibrary siteModule;
     std::unique_ptr<ApplicationShell> shell;
-    std::optional<removal::Plan> removal;
     if (instance) {
-        QObject::connect(instance.get(), &SingleInstance::activationRequested, &window,
+        QObject::connect(instance, &SingleInstance::activationRequested, &window,
                          [&window, &windowManager] {
                              // A window not shown yet comes up on its own when set up.
                              if (window.isVisible())
@@ -298,8 +287,32 @@ int main(int, char**) {
 
     const int status = failed ? 1 : app.exec();
     shell.reset();
+    return status;
+}
+
+} // namespace
+
+int main(int, char**) {
+    // A site app's web view shares its GL context with the window, and Qt must be told before it
+    // starts. Creating that shared context costs a builder start a good part of its time, so a
+    // quick look at the configuration decides; start-up proper reads it again in its place.
+    const bool siteApp = startsAsSiteApp();
+    // The builder's form measures text in its first frame; the site app draws none at start.
+    const std::jthread fontLookup = siteApp ? std::jthread() : platform::startFontLookup();
+    std::string name = ownName();
+    std::unique_ptr<SingleInstance> instance;
+    if (siteApp) {
+        int status = 0;
+        instance = guardProfile(name, status);
+        if (!instance)
+            return status;
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+    std::optional<removal::Plan> removal;
+    const int status = runToolkit(name, siteApp, instance.get(), removal);
+    // The web engine writes to the profile until the toolkit has ended: only now can it go, with
+    // the profile's lock first.
     if (removal) {
-        // The profile's lock goes with the rest of the profile.
         instance.reset();
         finishRemoval(*removal);
     }

@@ -37,6 +37,12 @@ PACKAGES=(
   qt6-webchannel-dev
   # the print test reads the text of the PDF the page was printed to
   poppler-utils
+  # the builder's accessibility tests read its tree as a screen reader does (AT-SPI)
+  at-spi2-core python3-pyatspi
+  # a Wayland session's platform plugin, and a compositor without a screen to test it on
+  qt6-wayland weston
+  # the launcher's icon is checked with GTK's own image loader
+  python3-gi gir1.2-gdkpixbuf-2.0
 )
 # Windows core: the cross compiler and Wine to run its tests, without Wine's desktop extras.
 LEAN_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)

@@ -4,8 +4,10 @@
 #include "app/error.h"
 #include "app/fs_path.h"
 #include "app/install_layout.h"
+#include "app/paths.h"
 #include "app/text.h"
 #include "builder/velto_web_view_builder.h"
+#include "platform/app_removal.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
 #include "platform/font_lookup.h"
@@ -155,9 +157,9 @@ std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& statu
 
 // Shows the window as the window set-up ends. The set-up centres it at its normal size first, so
 // that leaving maximised later brings it back there.
-QCoro::Task<> showMainWindow(WindowManager& windowManager, QWidget& window, QString iconPath,
+QCoro::Task<> showMainWindow(WindowManager& windowManager, QWidget& window, QStringList iconPaths,
                              bool maximize) {
-    co_await showWindow(windowManager, iconPath, &fileExists);
+    co_await showWindow(windowManager, iconPaths, &fileExists);
     if (maximize)
         window.showMaximized();
 }
@@ -167,8 +169,36 @@ struct StartUp {
     QtWindowManager& windowManager;
     QLibrary& siteModule;
     std::unique_ptr<ApplicationShell>& shell;
+    bool siteApp; // what the quick look before the toolkit started found
+    // The removal the user agreed to, carried out once the page and its engine are gone.
+    std::optional<removal::Plan>& removal;
     bool maximize = false; // the site app's window was maximised when it last ended
 };
+
+// The launchers and icon go at once, so that nothing starts the app again while it ends; the
+// rest (its profile, which the engine holds, and its folder) once the page is gone.
+void beginRemoval(std::optional<removal::Plan>& pending, const removal::Plan& plan) {
+    pending = plan;
+    for (const std::string& left : removal::removeLaunchers(plan))
+        std::fprintf(stderr, "Could not remove %s\n", left.c_str());
+    QCoreApplication::quit();
+}
+
+// Windows cannot remove a running executable: it and its folder are left for the step after
+// the program's end (see removal::removeEverything); everywhere else everything goes now.
+void finishRemoval(const removal::Plan& plan) {
+#ifdef _WIN32
+    const std::string keep = platform::executablePath();
+#else
+    const std::string keep;
+#endif
+    (void)removal::removeEverything(plan, keep);
+    // The engine's helper processes end just after the program's own engine and may write a last
+    // file of the profile as they go: a second pass takes what they left.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (const std::string& left : removal::removeEverything(plan, keep))
+        std::fprintf(stderr, "Could not remove %s\n", left.c_str());
+}
 
 QCoro::Task<> startUp(StartUp s) {
     co_await s.windowManager.ensureInitialized();
@@ -176,7 +206,15 @@ QCoro::Task<> startUp(StartUp s) {
     const layout::ProgramFolder programFolder(platform::executablePath());
     const QString title = q(programFolder.title());
     const std::string configPath = programFolder.configFile();
-    const QString iconPath = q(programFolder.windowIconFile());
+    // The program's own window icon when it is beside the executable; on Linux a site app has the
+    // icon its user chose for it (app.ico, beside it in its install folder) otherwise, so that task
+    // bars and window switchers show the app's own icon. Windows takes that from the shortcut.
+    QStringList iconPaths{q(programFolder.windowIconFile())};
+#ifndef _WIN32
+    if (s.siteApp)
+        iconPaths.append(
+            q(paths::native::join(programFolder.path(), std::string(layout::iconFileName))));
+#endif
 
     // Each copy is its own app to the desktop: its dock entry and launcher match its name.
     QGuiApplication::setDesktopFileName(title);
@@ -187,8 +225,8 @@ QCoro::Task<> startUp(StartUp s) {
     QMainWindow& window = s.window;
     const bool maximize = s.maximize;
     startDetached(runWindowSetUp(windowManager, options,
-                                 [&windowManager, &window, iconPath, maximize]() {
-                                     return showMainWindow(windowManager, window, iconPath,
+                                 [&windowManager, &window, iconPaths, maximize]() {
+                                     return showMainWindow(windowManager, window, iconPaths,
                                                            maximize);
                                  }),
                   "Window set-up");
@@ -204,8 +242,11 @@ QCoro::Task<> startUp(StartUp s) {
         const WindowTitleSetter setWindowTitle = [&windowManager](const QString& windowTitle) {
             return windowManager.setTitle(windowTitle);
         };
-        home = makeSitePage(s.siteModule, q(*address),
-                            SiteServices{setWindowTitle, programFolder, systemBrowserLauncher()});
+        std::optional<removal::Plan>& pending = s.removal;
+        home = makeSitePage(
+            s.siteModule, q(*address),
+            SiteServices{setWindowTitle, programFolder, systemBrowserLauncher(),
+                         [&pending](const removal::Plan& plan) { beginRemoval(pending, plan); }});
     } else {
         loadIconFont(q(programFolder.iconFontFile()));
         home = std::make_unique<VeltoWebViewBuilder>();
@@ -215,24 +256,10 @@ QCoro::Task<> startUp(StartUp s) {
     s.shell->run();
 }
 
-} // namespace
-
-int main(int, char**) {
-    // A site app's web view shares its GL context with the window, and Qt must be told before it
-    // starts. Creating that shared context costs a builder start a good part of its time, so a
-    // quick look at the configuration decides; start-up proper reads it again in its place.
-    const bool siteApp = startsAsSiteApp();
-    // The builder's form measures text in its first frame; the site app draws none at start.
-    const std::jthread fontLookup = siteApp ? std::jthread() : platform::startFontLookup();
-    std::string name = ownName();
-    std::unique_ptr<SingleInstance> instance;
-    if (siteApp) {
-        int status = 0;
-        instance = guardProfile(name, status);
-        if (!instance)
-            return status;
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    }
+// The toolkit's part of a run, from its start to its end: the application object and everything
+// made with it are gone when this returns, the web engine's last writes included.
+int runToolkit(std::string& name, bool siteApp, SingleInstance* instance,
+               std::optional<removal::Plan>& removal) {
     // The program reads no command line. Qt and the web engine would take options from it (a style
     // sheet, a debugging port onto the logged-in profile), so they are given the program's own name
     // alone, which on X11 also names the window's class.
@@ -259,7 +286,7 @@ int main(int, char**) {
     QLibrary siteModule;
     std::unique_ptr<ApplicationShell> shell;
     if (instance) {
-        QObject::connect(instance.get(), &SingleInstance::activationRequested, &window,
+        QObject::connect(instance, &SingleInstance::activationRequested, &window,
                          [&window, &windowManager] {
                              // A window not shown yet comes up on its own when set up.
                              if (window.isVisible())
@@ -276,10 +303,40 @@ int main(int, char**) {
             failed = true;
             QCoreApplication::exit(1);
         }
-    }(StartUp{window, windowManager, siteModule, shell, windowState && windowState->wasMaximized()},
-                                failed);
+    }(StartUp{window, windowManager, siteModule, shell, siteApp, removal,
+              windowState && windowState->wasMaximized()},
+      failed);
 
     const int status = failed ? 1 : app.exec();
     shell.reset();
+    return status;
+}
+
+} // namespace
+
+int main(int, char**) {
+    // A site app's web view shares its GL context with the window, and Qt must be told before it
+    // starts. Creating that shared context costs a builder start a good part of its time, so a
+    // quick look at the configuration decides; start-up proper reads it again in its place.
+    const bool siteApp = startsAsSiteApp();
+    // The builder's form measures text in its first frame; the site app draws none at start.
+    const std::jthread fontLookup = siteApp ? std::jthread() : platform::startFontLookup();
+    std::string name = ownName();
+    std::unique_ptr<SingleInstance> instance;
+    if (siteApp) {
+        int status = 0;
+        instance = guardProfile(name, status);
+        if (!instance)
+            return status;
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+    std::optional<removal::Plan> removal;
+    const int status = runToolkit(name, siteApp, instance.get(), removal);
+    // The web engine writes to the profile until the toolkit has ended: only now can it go, with
+    // the profile's lock first.
+    if (removal) {
+        instance.reset();
+        finishRemoval(*removal);
+    }
     return status;
 }

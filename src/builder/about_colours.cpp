@@ -4,7 +4,6 @@ AboutColours AboutColours::forAppearance(bool isDark) {
     if (isDark)
         return {
             .surface = QColor(0x1E, 0x1E, 0x1E),
-            .edge = QColor::fromRgba(0x29FFFFFF),
             .closeIcon = QColor(Qt::white),
             .divider = QColor::fromRgba(0x1FFFFFFF),
             .makerLine = QColor(0x9E, 0x9E, 0x9E),
@@ -13,7 +12,6 @@ AboutColours AboutColours::forAppearance(bool isDark) {
         };
     return {
         .surface = QColor(Qt::white),
-        .edge = QColor::fromRgba(0x29000000),
         .closeIcon = QColor::fromRgba(0x8A000000),
         .divider = QColor::fromRgba(0x1F000000),
         .makerLine = QColor(0x75, 0x75, 0x75),

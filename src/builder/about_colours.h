@@ -5,7 +5,6 @@
 // The colours of the about popup in one appearance; the ones not named here are the same in both.
 struct AboutColours {
     QColor surface;
-    QColor edge; // a hairline round the surface, so that it stands out from a page of its colour
     QColor closeIcon;
     QColor divider;
     QColor makerLine;

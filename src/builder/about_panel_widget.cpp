@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -64,17 +65,25 @@ AboutPanelWidget::AboutPanelWidget(bool isDark, const QString& assetFolder, QWid
     header->setContentsMargins(0, 0, 0, 4);
     auto* info = new QLabel;
     info->setObjectName(QStringLiteral("info"));
+    info->setAccessibleName(QStringLiteral("معلومات"));
     info->setPixmap(iconPixmap(MaterialIcon::Info, infoIconSize, brandBlue, devicePixelRatioF()));
     header->addWidget(info);
     header->addStretch();
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("close"));
     close->setAutoRaise(true);
+    close->setFocusPolicy(Qt::StrongFocus);
+    close->setAccessibleName(QStringLiteral("إغلاق"));
     close->setCursor(Qt::PointingHandCursor);
     close->setIcon(iconIcon(MaterialIcon::Close, closeIconSize, colours.closeIcon));
     close->setIconSize(QSize(closeIconSize, closeIconSize));
-    close->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
+    // A ring in the link blue shows the keyboard focus; it takes no room of its own.
+    close->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid transparent;"
+                                        " border-radius: 6px; padding: 0px; }"
+                                        "QToolButton:focus { border-color: %1; }")
+                             .arg(cssColour(visitSiteBlue)));
     connect(close, &QToolButton::clicked, this, &AboutPanelWidget::closeRequested);
+    m_close = close;
     header->addWidget(close);
     column->addLayout(header);
 
@@ -116,18 +125,40 @@ AboutPanelWidget::AboutPanelWidget(bool isDark, const QString& assetFolder, QWid
     auto* visitSite = new QPushButton(QStringLiteral("زيارة موقعنا الرسمي"));
     visitSite->setObjectName(QStringLiteral("visitSite"));
     visitSite->setCursor(Qt::PointingHandCursor);
+    visitSite->setFocusPolicy(Qt::StrongFocus);
     visitSite->setFont(fontOfSize(13, true));
     visitSite->setIcon(iconIcon(MaterialIcon::Language, globeIconSize, visitSiteBlue));
     visitSite->setIconSize(QSize(globeIconSize, globeIconSize));
     visitSite->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2;"
-                                            " border: none; border-radius: 10px;"
-                                            " padding: 10px 12px; font-weight: bold; }"
+                                            " border: 2px solid transparent; border-radius: 10px;"
+                                            " padding: 8px 10px; font-weight: bold; }"
+                                            "QPushButton:focus { border-color: %2; }"
                                             "QPushButton:pressed { background-color: %3; }")
                                  .arg(cssColour(colours.visitSiteFill), cssColour(visitSiteBlue),
                                       cssColour(colours.visitSiteFill.darker(110))));
     connect(visitSite, &QPushButton::clicked, this, &AboutPanelWidget::visitSiteRequested);
+    m_visitSite = visitSite;
+    for (QAbstractButton* button : {m_close, m_visitSite})
+        button->installEventFilter(this);
     column->addWidget(visitSite);
     column->addSpacing(10);
+}
+
+void AboutPanelWidget::focusFirstButton() {
+    m_close->setFocus(Qt::PopupFocusReason);
+}
+
+// Enter and keypad Enter press the focused button, as Space does.
+bool AboutPanelWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The panel is the popup's one entry, and it is not selectable: a press on its text, its logo or

@@ -5,11 +5,13 @@
 #include "builder/about_panel_widget.h"
 #include "platform/executable_path.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QWidgetAction>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -27,20 +29,20 @@ QString AboutPopup::defaultAssetFolder() {
 
 AboutPopup::AboutPopup(bool isDark, std::function<void()> visitSite, const QString& assetFolder,
                        QWidget* parent)
-    : QMenu(parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
     , m_surface(AboutColours::forAppearance(isDark).surface)
-    , m_edge(AboutColours::forAppearance(isDark).edge)
     , m_panel(new AboutPanelWidget(isDark, assetFolder)) {
     // Explicit, so that a right-to-left window under it does not turn it round.
     setLayoutDirection(Qt::LeftToRight);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     // The rounded corners are painted; what lies outside them shows the window below.
     setAttribute(Qt::WA_TranslucentBackground);
-    setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
-
-    auto* entry = new QWidgetAction(this);
-    entry->setDefaultWidget(m_panel);
-    addAction(entry);
+    setAccessibleName(QStringLiteral("حول البرنامج"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding,
+                               verticalPadding);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addWidget(m_panel);
+    qApp->installEventFilter(this);
 
     connect(m_panel, &AboutPanelWidget::closeRequested, this, &QWidget::close);
     connect(m_panel, &AboutPanelWidget::visitSiteRequested, this,
@@ -48,6 +50,13 @@ AboutPopup::AboutPopup(bool isDark, std::function<void()> visitSite, const QStri
                 if (visitSite)
                     visitSite();
             });
+}
+
+AboutPopup* AboutPopup::shown() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* popup = qobject_cast<AboutPopup*>(window); popup && popup->isVisible())
+            return popup;
+    return nullptr;
 }
 
 AboutPanelWidget* AboutPopup::panel() const {
@@ -70,27 +79,76 @@ void AboutPopup::openBelow(QWidget* anchor) {
     popup(placementBelow(anchor));
 }
 
+void AboutPopup::popup(const QPoint& at) {
+    adjustSize();
+    move(at);
+    show();
+    activateWindow();
+    m_panel->focusFirstButton();
+}
+
+bool AboutPopup::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate && isVisible())
+        close();
+    return QWidget::event(event);
+}
+
+// A press outside the popup closes it and goes no further, as with a menu; so does its release.
+bool AboutPopup::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return false;
+    const QWindow* window = nullptr;
+    if (auto* widget = qobject_cast<QWidget*>(watched))
+        window = widget->window()->windowHandle();
+    else
+        window = qobject_cast<QWindow*>(watched);
+    if (!window || window == windowHandle() || !isVisible())
+        return false;
+    if (type == QEvent::MouseButtonRelease) {
+        const bool swallow = m_swallowRelease;
+        m_swallowRelease = false;
+        return swallow;
+    }
+    m_swallowRelease = true;
+    close();
+    return true;
+}
+
 void AboutPopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_edge, 1));
+    painter.setPen(Qt::NoPen);
     painter.setBrush(m_surface);
-    // Half a pixel in, so that the hairline falls whole on the outermost pixels.
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius,
-                            cornerRadius);
+    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
 }
 
-// The one entry is not selectable from the keyboard either: the keys that would choose it (and
-// close the menu) do nothing. Tab, the arrows and Escape keep their menu meanings.
+// The arrows move between the two buttons as Tab does; Escape closes (the popup's own rule).
+// Enter on the panel itself chooses nothing; on a focused button it presses it.
 void AboutPopup::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        focusNextChild();
+        event->accept();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        focusPreviousChild();
+        event->accept();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Select:
         event->accept();
         return;
+    case Qt::Key_Escape:
+        close();
+        event->accept();
+        return;
     default:
-        QMenu::keyPressEvent(event);
+        QWidget::keyPressEvent(event);
     }
 }
 
@@ -98,7 +156,7 @@ void AboutPopup::keyPressEvent(QKeyEvent* event) {
 // corners are cut off with a mask instead (a little less smooth). Elsewhere the translucent
 // window alone gives smooth corners.
 void AboutPopup::resizeEvent(QResizeEvent* event) {
-    QMenu::resizeEvent(event);
+    QWidget::resizeEvent(event);
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     QBitmap shape(size());

@@ -74,13 +74,16 @@ std::optional<fs::file_time_type> modificationTime(const std::string& file) {
 
 void requireShortcut(const std::string& file, const std::optional<fs::file_time_type>& before,
                      int scriptStatus) {
+    // The shortcut is the proof: a host that saved it and still ended with an error status made
+    // it all the same. The status says why only when the shortcut is missing.
+    const std::optional<fs::file_time_type> after = modificationTime(file);
+    if (after && after != before)
+        return;
     const std::string missing = "The desktop shortcut " + quoted(file) + " was not made: ";
     if (scriptStatus != 0)
         throw Error(missing + "wscript.exe ended with status " + std::to_string(scriptStatus) +
                     ".");
-    const std::optional<fs::file_time_type> after = modificationTime(file);
-    if (!after || after == before)
-        throw Error(missing + "wscript.exe ended without saving it.");
+    throw Error(missing + "wscript.exe ended without saving it.");
 }
 
 // Why the chosen icon is not copied, in the user's words; nothing when it is a regular file (or
@@ -208,9 +211,9 @@ QCoro::Task<> Installer::install(const std::string& name, const std::string& add
 
     // The script host may fail (a file where the desktop folder should be, a shortcut name too
     // long for the file system) or end well without saving anything: the shortcut counts as made
-    // only when the host ended with status 0 and the shortcut file is there, new or rewritten by
-    // this run. The host runs with this program's own environment, so its desktop folder is
-    // found from that environment too.
+    // when its file is there, new or rewritten by this run, whatever the host's status. The host
+    // runs with this program's own environment, so its desktop folder is found from that
+    // environment too.
     const std::string shortcutFile = platform::desktopShortcutFile(name);
     const std::optional<fs::file_time_type> shortcutBefore = modificationTime(shortcutFile);
     const auto run = m_services.runProcess;

@@ -8,6 +8,7 @@
 #include "toolkit/bottom_anchored_log_view.h"
 #include "toolkit/emoji_text.h"
 #include "toolkit/filled_button.h"
+#include "toolkit/fitting_scroll_area.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/icon_font.h"
 #include "toolkit/ink_tile.h"
@@ -165,12 +166,16 @@ void VeltoWebViewBuilderState::createWidgets() {
     column->setSpacing(0);
     column->addWidget(createBar(root));
 
-    auto* body = new QWidget(root);
+    // The body fills the window under the bar, its log panel taking what the items above leave;
+    // only a window too short for the whole form scrolls it, so every item stays reachable.
+    auto* scroller = new FittingScrollArea(root);
+    scroller->setObjectName(QStringLiteral("bodyScroller"));
+    auto* body = new QWidget(scroller);
     body->setObjectName(QStringLiteral("body"));
     auto* items = new QVBoxLayout(body);
     items->setContentsMargins(20, 20, 20, 20);
     items->setSpacing(0);
-    column->addWidget(body, 1);
+    column->addWidget(scroller, 1);
 
     // The column from top to bottom; the log panel takes the height the others leave.
     addNameSection(body, items);
@@ -182,12 +187,17 @@ void VeltoWebViewBuilderState::createWidgets() {
     addInstallButton(body, items);
     items->addSpacing(25);
     addLog(body, items);
+    scroller->setContent(body);
 
-    // Keyboard order: name, address, icon tile, install, then the bar's toggle and dots.
-    QWidget::setTabOrder(m_nameField->lineEdit(), m_urlField->lineEdit());
-    QWidget::setTabOrder(m_urlField->lineEdit(), m_iconTile);
+    // Keyboard order: name, address, icon tile, install, the log, then the bar's toggle and dots,
+    // and round again to the name.
+    // The fields go in whole, each with its line edit: a field left behind elsewhere in the
+    // order would stand in for its line edit there and be reached out of turn.
+    QWidget::setTabOrder(m_nameField, m_urlField);
+    QWidget::setTabOrder(m_urlField, m_iconTile);
     QWidget::setTabOrder(m_iconTile, m_installButton);
-    QWidget::setTabOrder(m_installButton, m_themeToggle);
+    QWidget::setTabOrder(m_installButton, m_logView);
+    QWidget::setTabOrder(m_logView, m_themeToggle);
     QWidget::setTabOrder(m_themeToggle, m_aboutButton);
 }
 
@@ -219,7 +229,7 @@ AppBar* VeltoWebViewBuilderState::createBar(QWidget* root) {
 
     m_aboutButton = new IconButton(m_bar);
     m_aboutButton->setObjectName(QStringLiteral("aboutButton"));
-    m_aboutButton->setTip(QStringLiteral("Show menu"));
+    m_aboutButton->setTip(QStringLiteral("حول البرنامج"));
     m_aboutButton->setIcon(iconIcon(MaterialIcon::MoreVert, 24, Qt::white));
     m_bar->addTrailing(m_aboutButton);
     QObject::connect(m_aboutButton, &QAbstractButton::clicked, m_aboutButton, [this] {
@@ -340,6 +350,9 @@ void VeltoWebViewBuilderState::addLog(QWidget* body, QVBoxLayout* items) {
     m_logView->setObjectName(QStringLiteral("logView"));
     m_logView->setPlaceholderText(QStringLiteral("بانتظار الأوامر..."));
     m_logView->setAccessibleName(QStringLiteral("سجل العمليات"));
+    // Reachable from the keyboard, to read and scroll; it holds the focus while an installation
+    // runs when the install button had it.
+    m_logView->setFocusPolicy(Qt::StrongFocus);
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
     mono.setPixelSize(14);
@@ -349,6 +362,9 @@ void VeltoWebViewBuilderState::addLog(QWidget* body, QVBoxLayout* items) {
     m_logView->setFont(placeholderFont);
     m_logPanel->setChild(m_logView);
     m_logPanel->setMinimumHeight(60);
+    // Its height is what the column leaves, never a wish of its own: the form asks for no more
+    // height than its other items need, so the body scrolls only in a window shorter than that.
+    m_logPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     items->addWidget(m_logPanel, 1);
 }
 
@@ -363,6 +379,8 @@ void VeltoWebViewBuilderState::applyRecord() {
     m_bar->setColors(colours.bar, Qt::white);
     m_themeToggle->setIcon(
         iconIcon(r.isDark ? MaterialIcon::LightMode : MaterialIcon::DarkMode, 24, Qt::white));
+    m_themeToggle->setOn(r.isDark, r.isDark ? QStringLiteral("المظهر الداكن مفعّل")
+                                            : QStringLiteral("المظهر الفاتح مفعّل"));
 
     setTextColor(m_sectionTitle, colours.sectionTitle);
     m_nameField->setTextColor(colours.typedText);
@@ -373,6 +391,7 @@ void VeltoWebViewBuilderState::applyRecord() {
     QColor ripple = colours.tileText;
     ripple.setAlphaF(0.12);
     m_iconTile->setRippleColor(ripple);
+    m_iconTile->setFocusRingColor(colours.tileText);
     setTextColor(m_iconText, colours.tileText);
     if (r.iconPath.isEmpty()) {
         m_iconPreview->showPlaceholder(true);
@@ -394,6 +413,10 @@ void VeltoWebViewBuilderState::applyRecord() {
     if (r.isBuilding) {
         m_installButton->setLabel(QStringLiteral("جاري التثبيت الذكي..."));
         m_installButton->setLeadingWidget(m_spinner);
+        // A disabled button gives its focus to the next control in the keyboard order, which
+        // would be the appearance toggle; the log, where the installation's lines come, takes it.
+        if (m_installButton->hasFocus())
+            m_logView->setFocus(Qt::OtherFocusReason);
         m_installButton->setEnabled(false);
     } else {
         m_installButton->setLabel(QStringLiteral("إنشاء وتثبيت التطبيق الآن"));

@@ -2,14 +2,90 @@
 
 #include "toolkit/emoji_text.h"
 
+#include "toolkit/focus_ring.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
+namespace {
+
+// The log as assistive technology reads it: a read-only, multi-line text.
+class LogViewAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit LogViewAccessible(BottomAnchoredLogView* view)
+        : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value)
+            return shown();
+        if (kind == QAccessible::Description && shown().isEmpty())
+            return view()->placeholderText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    // QAccessibleTextInterface: the text can be read, not selected or changed.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    const BottomAnchoredLogView* view() const {
+        return static_cast<const BottomAnchoredLogView*>(widget());
+    }
+    QString shown() const { return view()->text(); }
+};
+
+QAccessibleInterface* logViewAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("BottomAnchoredLogView"))
+        return new LogViewAccessible(static_cast<BottomAnchoredLogView*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 BottomAnchoredLogView::BottomAnchoredLogView(QWidget* parent)
     : QAbstractScrollArea(parent) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&logViewAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -31,6 +107,7 @@ void BottomAnchoredLogView::setText(const QString& text) {
     if (text == m_text)
         return;
     const bool atOrigin = isAtOrigin();
+    const QString before = m_text;
     m_text = text;
     // The log ends each line with a line feed; that last one opens no line of its own.
     QString shown = text;
@@ -42,6 +119,21 @@ void BottomAnchoredLogView::setText(const QString& text) {
     if (atOrigin)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     viewport()->update();
+    announceChange(before);
+}
+
+// Lines added at the end are told as inserted text, which screen readers speak; any other change
+// as the whole text replaced.
+void BottomAnchoredLogView::announceChange(const QString& before) {
+    if (!QAccessible::isActive())
+        return;
+    if (m_text.startsWith(before)) {
+        QAccessibleTextInsertEvent inserted(this, int(before.size()), m_text.mid(before.size()));
+        QAccessible::updateAccessibility(&inserted);
+    } else {
+        QAccessibleTextUpdateEvent replaced(this, 0, before, m_text);
+        QAccessible::updateAccessibility(&replaced);
+    }
 }
 
 QString BottomAnchoredLogView::placeholderText() const {
@@ -102,6 +194,8 @@ QRectF BottomAnchoredLogView::textRect() const {
 void BottomAnchoredLogView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::TextAntialiasing);
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(viewport()->rect()).adjusted(3, 3, -3, -3), 8, m_color);
     if (m_text.isEmpty()) {
         QColor faded = m_color;
         faded.setAlphaF(m_color.alphaF() * 0.3);
@@ -130,6 +224,16 @@ void BottomAnchoredLogView::changeEvent(QEvent* event) {
         relayout();
         viewport()->update();
     }
+}
+
+void BottomAnchoredLogView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void BottomAnchoredLogView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void BottomAnchoredLogView::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,9 @@
 // once the user has scrolled up, new text does not move what they are reading.
 // Each line is centred across the width and runs in the view's layout direction; an empty text
 // shows a centred placeholder instead.
+// To assistive technology the view is a read-only text holding the log: each appended line is
+// announced as inserted text. When it holds the keyboard focus (if its owner lets it take any), a
+// ring in the text colour shows it and the arrow and page keys scroll.
 class BottomAnchoredLogView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -34,12 +37,15 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     void applyTextDirection();
+    void announceChange(const QString& before);
     void relayout();
     qreal documentHeight() const;
 

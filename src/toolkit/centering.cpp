@@ -15,7 +15,7 @@ int halfOf(int difference) {
 
 } // namespace
 
-QPoint centeredTopLeft(QSize windowSize, const std::vector<DisplayArea>& displays, QPoint cursor) {
+const DisplayArea& displayFor(const std::vector<DisplayArea>& displays, QPoint cursor) {
     if (displays.empty())
         throw Error("No display is available to centre the window on.");
     auto chosen = std::find_if(displays.begin(), displays.end(),
@@ -25,7 +25,15 @@ QPoint centeredTopLeft(QSize windowSize, const std::vector<DisplayArea>& display
                               [](const DisplayArea& d) { return d.primary; });
     if (chosen == displays.end())
         chosen = displays.begin();
-    const QRect area = chosen->visibleArea;
+    return *chosen;
+}
+
+QSize fittedSize(QSize windowSize, const DisplayArea& display) {
+    return windowSize.boundedTo(display.visibleArea.size());
+}
+
+QPoint centeredTopLeft(QSize windowSize, const std::vector<DisplayArea>& displays, QPoint cursor) {
+    const QRect area = displayFor(displays, cursor).visibleArea;
     return {area.x() + halfOf(area.width() - windowSize.width()),
             area.y() + halfOf(area.height() - windowSize.height())};
 }

@@ -1,6 +1,7 @@
 #include "toolkit/filled_button.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -101,6 +102,9 @@ void FilledButton::paintEvent(QPaintEvent*) {
         const qreal alpha = isDown() ? 0.16 : (hasFocus() ? 0.12 : (underMouse() ? 0.08 : 0.0));
         overlay.setAlphaF(alpha);
         painter.fillPath(shape, overlay);
+        if (m_focusRing.isShown(this))
+            FocusRing::paint(painter, QRectF(rect()).adjusted(3, 3, -3, -3), m_radius - 3,
+                             m_foreground);
     }
 
     if (!m_leading && !icon().isNull()) {
@@ -143,7 +147,31 @@ void FilledButton::layoutContent() {
 }
 
 QSize FilledButton::leadingSize() const {
+    // A widget of fixed size is laid out at that size: its size hint may well be larger.
     if (m_leading)
-        return m_leading->sizeHint().expandedTo(m_leading->minimumSize());
+        return m_leading->sizeHint()
+            .expandedTo(m_leading->minimumSize())
+            .boundedTo(m_leading->maximumSize());
     return icon().isNull() ? QSize(0, 0) : iconSize();
+}
+
+void FilledButton::focusInEvent(QFocusEvent* event) {
+    m_focusRing.focusIn(event);
+    QAbstractButton::focusInEvent(event);
+}
+
+void FilledButton::mousePressEvent(QMouseEvent* event) {
+    m_focusRing.pointerPressed();
+    QAbstractButton::mousePressEvent(event);
+}
+
+void FilledButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        if (isEnabled())
+            click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "toolkit/focus_ring.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QPointer>
 
 // A filled button with rounded corners and centred content: a leading picture (its icon, or a
 // widget such as a spinner put in its place) before its label, in the layout's direction. While
-// disabled it is drawn in the palette's disabled colours.
+// disabled it is drawn in the palette's disabled colours. Space, Enter and keypad Enter press it;
+// the keyboard focus shows as a ring in the content's colour just inside its edge.
 class FilledButton final : public QAbstractButton {
     Q_OBJECT
 public:
@@ -33,6 +36,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void layoutContent();
@@ -44,4 +50,5 @@ private:
     QPointer<QWidget> m_leading;
     QRect m_leadingRect;
     QRect m_labelRect;
+    FocusRing m_focusRing;
 };

@@ -46,6 +46,13 @@ void InkTile::setRippleColor(const QColor& color) {
     m_ripple = color;
 }
 
+void InkTile::setFocusRingColor(const QColor& color) {
+    if (color == m_focusRingColour)
+        return;
+    m_focusRingColour = color;
+    update();
+}
+
 void InkTile::setCornerRadius(qreal radius) {
     m_radius = radius;
     update();
@@ -104,9 +111,12 @@ void InkTile::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(m_outline, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(line);
+    if (m_focusRing.isShown(this))
+        FocusRing::paint(painter, QRectF(rect()), m_radius, m_focusRingColour);
 }
 
 void InkTile::mousePressEvent(QMouseEvent* event) {
+    m_focusRing.pointerPressed();
     if (event->button() == Qt::LeftButton)
         startRipple(event->position());
     QAbstractButton::mousePressEvent(event);
@@ -129,6 +139,7 @@ void InkTile::keyPressEvent(QKeyEvent* event) {
 }
 
 void InkTile::focusInEvent(QFocusEvent* event) {
+    m_focusRing.focusIn(event);
     update();
     QAbstractButton::focusInEvent(event);
 }

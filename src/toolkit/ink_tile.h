@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/focus_ring.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QVariantAnimation>
@@ -17,6 +19,8 @@ public:
     void setOutlineColor(const QColor& color);
     QColor outlineColor() const;
     void setRippleColor(const QColor& color);
+    // The ring that shows the keyboard focus, drawn over the outline.
+    void setFocusRingColor(const QColor& color);
     void setCornerRadius(qreal radius);
     qreal cornerRadius() const;
 
@@ -39,6 +43,8 @@ private:
     QColor m_outline = Qt::transparent;
     QColor m_ripple = QColor(0, 0, 0, 31);
     qreal m_radius = 12;
+    QColor m_focusRingColour = Qt::black;
+    FocusRing m_focusRing;
     QPointF m_rippleOrigin;
     QVariantAnimation m_rippleAnimation;
 };

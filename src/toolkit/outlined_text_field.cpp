@@ -1,5 +1,6 @@
 #include "toolkit/outlined_text_field.h"
 
+#include "toolkit/caret_line_edit.h"
 #include "toolkit/text_editing_controller.h"
 
 #include <QEvent>
@@ -30,7 +31,7 @@ qreal lerp(qreal a, qreal b, qreal t) {
 
 OutlinedTextField::OutlinedTextField(QWidget* parent)
     : QWidget(parent)
-    , m_edit(new QLineEdit(this)) {
+    , m_edit(new CaretLineEdit(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
     setFocusProxy(m_edit);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -94,6 +95,13 @@ QCoro::Task<QSize> QtWindowManager::size() {
     co_return checkedWindow().frameGeometry().size();
 }
 
+QCoro::Task<> QtWindowManager::setSize(QSize size) {
+    QWidget& window = checkedWindow();
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    window.resize((size - frame).expandedTo(window.minimumSize()));
+    co_return;
+}
+
 QCoro::Task<std::vector<DisplayArea>> QtWindowManager::displays() {
     std::vector<DisplayArea> result;
     const QScreen* primary = QGuiApplication::primaryScreen();
@@ -122,7 +130,12 @@ QCoro::Task<> QtWindowManager::setSkipTaskbar(bool skip) {
 }
 
 QCoro::Task<> QtWindowManager::setTitle(QString title) {
-    checkedWindow().setWindowTitle(title);
+    QWidget& window = checkedWindow();
+    window.setWindowTitle(title);
+    // A widget keeps a title equal to its own to itself; the native window is asked every time,
+    // so that each request reaches the window system as a request (after every load of a page).
+    if (QWindow* native = window.windowHandle())
+        native->setTitle(title);
     co_return;
 }
 

@@ -25,6 +25,7 @@ public:
     QCoro::Task<bool> isMinimized() override;
     QCoro::Task<> restore() override;
     QCoro::Task<QSize> size() override;
+    QCoro::Task<> setSize(QSize size) override;
     QCoro::Task<std::vector<DisplayArea>> displays() override;
     QCoro::Task<QPoint> cursorPosition() override;
     QCoro::Task<> setPosition(QPoint topLeft) override;

@@ -39,7 +39,8 @@ public:
     virtual QCoro::Task<> unmaximize() = 0;
     virtual QCoro::Task<bool> isMinimized() = 0;
     virtual QCoro::Task<> restore() = 0;
-    virtual QCoro::Task<QSize> size() = 0;
+    virtual QCoro::Task<QSize> size() = 0;         // with the frame, where the frame is known
+    virtual QCoro::Task<> setSize(QSize size) = 0; // the same measure as size()
     virtual QCoro::Task<std::vector<DisplayArea>> displays() = 0;
     virtual QCoro::Task<QPoint> cursorPosition() = 0;
     virtual QCoro::Task<> setPosition(QPoint topLeft) = 0;

@@ -16,9 +16,16 @@ QCoro::Task<> runWindowSetUp(WindowManager& windowManager, WindowOptions options
         co_await windowManager.restore();
 
     if (options.center) {
-        const QSize size = co_await windowManager.size();
+        QSize size = co_await windowManager.size();
         const std::vector<DisplayArea> displays = co_await windowManager.displays();
         const QPoint cursor = co_await windowManager.cursorPosition();
+        // A window larger than its display (a small or high-density screen) is made to fit first,
+        // so that its title bar and its edges are on the screen.
+        const QSize fitted = fittedSize(size, displayFor(displays, cursor));
+        if (fitted != size) {
+            co_await windowManager.setSize(fitted);
+            size = co_await windowManager.size();
+        }
         co_await windowManager.setPosition(centeredTopLeft(size, displays, cursor));
     }
 
@@ -29,10 +36,14 @@ QCoro::Task<> runWindowSetUp(WindowManager& windowManager, WindowOptions options
         startDetached(showCallback(), "Window set-up");
 }
 
-QCoro::Task<> showWindow(WindowManager& windowManager, QString iconPath,
+QCoro::Task<> showWindow(WindowManager& windowManager, QStringList iconPaths,
                          std::function<bool(const QString&)> fileExists) {
     co_await windowManager.show();
     co_await windowManager.focus();
-    if (fileExists(iconPath))
-        co_await windowManager.setIcon(iconPath);
+    for (const QString& iconPath : iconPaths) {
+        if (fileExists(iconPath)) {
+            co_await windowManager.setIcon(iconPath);
+            co_return;
+        }
+    }
 }

@@ -4,17 +4,19 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 // The window set-up sequence: waits for the native window, sets the title-bar style, leaves full
-// screen / maximised / minimised, centres the window, keeps its taskbar button, sets the title,
+// screen / maximised / minimised, fits the window into its display's visible area when it is
+// larger and centres it there, keeps its taskbar button, sets the title,
 // then starts the show callback without waiting for it. Each request is awaited before the next;
 // a failing request ends the chain (the failure propagates to whoever started it).
 QCoro::Task<> runWindowSetUp(WindowManager& windowManager, WindowOptions options,
                              std::function<QCoro::Task<>()> showCallback);
 
-// The show callback: shows the window, focuses it, and gives it the icon at iconPath when a file
-// is there (no icon request otherwise).
-QCoro::Task<> showWindow(WindowManager& windowManager, QString iconPath,
+// The show callback: shows the window, focuses it, and gives it the icon of the first of
+// `iconPaths` whose file is there (no icon request when none is).
+QCoro::Task<> showWindow(WindowManager& windowManager, QStringList iconPaths,
                          std::function<bool(const QString&)> fileExists);

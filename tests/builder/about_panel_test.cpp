@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
     void TearDown() override {
-        if (QWidget* open = QApplication::activePopupWidget())
+        if (QWidget* open = AboutPopup::shown())
             open->close();
     }
 
@@ -158,6 +158,9 @@ TEST_F(AboutPopupTest, ColoursFollowTheAppearance) {
         EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1).alpha(), 0);
         EXPECT_EQ(image.pixelColor(image.width() / 2, 1), a.surface);
         EXPECT_EQ(image.pixelColor(1, image.height() / 2), a.surface);
+        // No outline: the outermost pixels are the surface too.
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), a.surface);
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 1), a.surface);
         EXPECT_EQ(image.pixelColor(AboutPopup::cornerRadius, 1), a.surface);
         EXPECT_EQ(image.pixelColor(3, 3).alpha(), 0) << "outside the rounding";
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
@@ -168,8 +171,9 @@ TEST_F(AboutPopupTest, ColoursFollowTheAppearance) {
 
         const QColor surface = a.surface;
         EXPECT_TRUE(near(inkIn(image, area("info"), surface), blue, inkTolerance));
-        EXPECT_TRUE(
-            near(inkIn(image, area("close"), surface), over(a.close, surface), inkTolerance));
+        // Inside the focus ring the close button holds from the popup's opening.
+        EXPECT_TRUE(near(inkIn(image, area("close").adjusted(3, 3, -3, -3), surface),
+                         over(a.close, surface), inkTolerance));
         EXPECT_TRUE(near(inkIn(image, area("maker"), surface), a.maker, inkTolerance));
         EXPECT_TRUE(near(inkIn(image, area("brand"), surface), blue, inkTolerance));
         EXPECT_TRUE(near(inkIn(image, area("description"), surface), over(a.description, surface),
@@ -243,7 +247,7 @@ TEST_F(AboutPopupTest, LogoThatCannotBeLoadedGivesWayToTheBlueCodeIcon) {
 TEST_F(AboutPopupTest, TapsOnThePanelKeepItOpenItsCrossAndTapsOutsideCloseIt) {
     // Opened as the about button opens it.
     showAboutPopup(m_anchor, false, {});
-    QPointer<AboutPopup> popup = qobject_cast<AboutPopup*>(QApplication::activePopupWidget());
+    QPointer<AboutPopup> popup = AboutPopup::shown();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     const QWidget* panel = popup->panel();
@@ -274,7 +278,7 @@ TEST_F(AboutPopupTest, TapsOnThePanelKeepItOpenItsCrossAndTapsOutsideCloseIt) {
 
     // A tap on the window beside the popup.
     showAboutPopup(m_anchor, true, {});
-    popup = qobject_cast<AboutPopup*>(QApplication::activePopupWidget());
+    popup = AboutPopup::shown();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     const QPoint outside = m_window.mapFromGlobal(popup->geometry().bottomRight() + QPoint(20, 20));
@@ -287,7 +291,7 @@ TEST_F(AboutPopupTest, TapsOnThePanelKeepItOpenItsCrossAndTapsOutsideCloseIt) {
 TEST_F(AboutPopupTest, VisitSiteButtonRunsTheActionAndLeavesThePopupOpen) {
     int presses = 0;
     showAboutPopup(m_anchor, false, [&] { ++presses; });
-    QPointer<AboutPopup> popup = qobject_cast<AboutPopup*>(QApplication::activePopupWidget());
+    QPointer<AboutPopup> popup = AboutPopup::shown();
     ASSERT_TRUE(popup);
     auto* visit = child<QPushButton>(popup->panel(), "visitSite");
     QTest::mouseClick(visit, Qt::LeftButton);

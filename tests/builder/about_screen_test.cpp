@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
     void TearDown() override {
-        if (QWidget* open = QApplication::activePopupWidget())
+        if (QWidget* open = AboutPopup::shown())
             open->close();
         delete m_window.takeCentralWidget();
         m_state.reset();
@@ -53,7 +53,7 @@ protected:
     }
     AboutPopup* openAbout() {
         QTest::mouseClick(child("aboutButton"), Qt::LeftButton);
-        auto* popup = qobject_cast<AboutPopup*>(QApplication::activePopupWidget());
+        auto* popup = AboutPopup::shown();
         EXPECT_TRUE(popup);
         if (popup) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(popup));

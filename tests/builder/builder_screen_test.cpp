@@ -4,6 +4,7 @@
 #include "builder/velto_web_view_builder_state.h"
 #include "toolkit/app_bar.h"
 #include "toolkit/bottom_anchored_log_view.h"
+#include "toolkit/caret_line_edit.h"
 #include "toolkit/filled_button.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/icon_font.h"
@@ -28,6 +29,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -455,6 +458,8 @@ TEST_F(BuilderScreen, BusyLookAndWhatStaysUsable) {
     EXPECT_EQ(spinner->strokeWidth(), 2);
     EXPECT_EQ(spinner->color(), QColor(Qt::white));
     EXPECT_EQ(install->leadingWidget(), spinner);
+    // On the label's centre line.
+    EXPECT_NEAR(spinner->geometry().center().y(), install->labelRect().center().y(), 1);
     // Greyed in the theme's disabled colours, not the dark blue.
     const QPalette light = QApplication::palette();
     EXPECT_EQ(install->shownBackground(), light.color(QPalette::Disabled, QPalette::Button));
@@ -480,6 +485,116 @@ TEST_F(BuilderScreen, BusyLookAndWhatStaysUsable) {
     EXPECT_TRUE(install->isEnabled());
     EXPECT_FALSE(spinner->isVisible());
     EXPECT_EQ(install->text(), QStringLiteral("إنشاء وتثبيت التطبيق الآن"));
+}
+
+TEST_F(BuilderScreen, EnterPressesInstallAndABusyInstallButtonHandsItsFocusToTheLog) {
+    start();
+    auto* install = find<FilledButton>("installButton");
+    install->setFocus(Qt::TabFocusReason);
+    // With nothing filled in, each press ends at once in the warning line.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                         std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        setLog(QString());
+        QTest::keyClick(install, key, modifiers);
+        EXPECT_TRUE(waitUntil([&] { return !m_state->record().logText.isEmpty(); }))
+            << "key " << key;
+    }
+
+    const bool dark = m_state->record().isDark;
+    m_state->setState([&] { m_state->record().isBuilding = true; });
+    QWidget* const focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, find<BottomAnchoredLogView>("logView"));
+    QTest::keyClick(focused, Qt::Key_Space);
+    QTest::qWait(50);
+    EXPECT_EQ(m_state->record().isDark, dark) << "a second Space must not flip the appearance";
+}
+
+// The colour contrast of two colours, as WCAG measures it (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(BuilderScreen, KeyboardFocusShowsAtLeastThreeToOneAgainstTheUnfocusedLook) {
+    for (const bool dark : {false, true}) {
+        showAppearance(dark);
+        root()->activateWindow();
+        for (const char* name :
+             {"iconTile", "installButton", "themeToggle", "aboutButton", "logView"}) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + name);
+            root()->setFocus();
+            QTest::qWait(20);
+            const QImage before = shot();
+            auto* control = find<QWidget>(name);
+            control->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return control->hasFocus(); }));
+            QTest::qWait(20);
+            const QImage after = shot();
+            const QRect area = rectIn(control);
+            int clear = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (contrast(before.pixelColor(x, y), after.pixelColor(x, y)) >= 3.0)
+                        ++clear;
+            // At least a line of such pixels as long as half the control's outline.
+            EXPECT_GE(clear, area.width() + area.height()) << clear << " pixels";
+        }
+        m_state.reset();
+    }
+}
+
+TEST_F(BuilderScreen, TheBodyScrollsOnlyInAWindowShorterThanTheForm) {
+    start();
+    auto* scroller = find<QScrollArea>("bodyScroller");
+    auto* panel = find<RoundedBox>("logPanel");
+    root()->resize(1280, 720 - 56);
+    QTest::qWait(50);
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    EXPECT_GT(panel->height(), 60) << "the log panel takes the height left";
+
+    root()->resize(1280, 400);
+    QTest::qWait(50);
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+    EXPECT_EQ(panel->height(), 60) << "the log panel gave up its height first";
+    auto* install = find<FilledButton>("installButton");
+    const QRect seen = scroller->viewport()->rect();
+    EXPECT_FALSE(
+        seen.contains(QRect(install->mapTo(scroller->viewport(), QPoint()), install->size())));
+    // Tab brings what takes the focus into view.
+    find<InkTile>("iconTile")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), install);
+    EXPECT_TRUE(
+        seen.contains(QRect(install->mapTo(scroller->viewport(), QPoint()), install->size())));
+}
+
+// The typed text follows the appearance; the caret keeps the light theme's primary colour.
+TEST_F(BuilderScreen, TheCaretKeepsTheThemesColourInBothAppearances) {
+    const QColor primary = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        showAppearance(dark);
+        root()->activateWindow();
+        auto* edit = qobject_cast<CaretLineEdit*>(find<OutlinedTextField>("nameField")->lineEdit());
+        ASSERT_TRUE(edit);
+        edit->setFocus(Qt::TabFocusReason);
+        typeText(edit, QStringLiteral("Wm"));
+        ASSERT_TRUE(waitUntil([&] { return edit->isCaretShown(); }));
+        const QImage image = shot();
+        const QRect caret =
+            QRect(edit->mapTo(root(), edit->caretRect().topLeft()), edit->caretRect().size());
+        EXPECT_TRUE(showsColour(image, caret, primary, 12));
+        EXPECT_FALSE(showsColour(image, caret, dark ? QColor(Qt::white) : QColor(Qt::black), 12))
+            << "not the typed text's colour";
+        m_state.reset();
+    }
 }
 
 TEST_F(BuilderScreen, LogPlaceholderThenLinesOnTheBottomEdge) {
@@ -695,15 +810,23 @@ TEST_F(BuilderScreen, TabOrderAndAccessibleNames) {
     QLineEdit* url = find<OutlinedTextField>("urlField")->lineEdit();
     QWidget* tile = find<InkTile>("iconTile");
     QWidget* install = find<FilledButton>("installButton");
+    QWidget* log = find<BottomAnchoredLogView>("logView");
     QWidget* toggle = find<IconButton>("themeToggle");
     QWidget* about = find<IconButton>("aboutButton");
-    const std::vector<QWidget*> order{name, url, tile, install, toggle, about};
+    // Two rounds: the second must not skip the name field.
+    const std::vector<QWidget*> order{name, url, tile, install, log, toggle, about,
+                                      name, url, tile, install, log, toggle, about};
     root()->activateWindow();
     name->setFocus();
     ASSERT_TRUE(waitUntil([&] { return name->hasFocus(); }));
     for (size_t i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
+    }
+    // And back the other way.
+    for (size_t i = order.size() - 1; i-- > 7;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "back to step " << i;
     }
     EXPECT_EQ(name->accessibleName(), QStringLiteral("اسم التطبيق (English Only)"));
     EXPECT_EQ(url->accessibleName(), QStringLiteral("رابط الموقع الإلكتروني"));
@@ -712,7 +835,8 @@ TEST_F(BuilderScreen, TabOrderAndAccessibleNames) {
                                                   : install->accessibleName(),
               QStringLiteral("إنشاء وتثبيت التطبيق الآن"));
     EXPECT_EQ(toggle->accessibleName(), QStringLiteral("تبديل المظهر"));
-    EXPECT_FALSE(about->accessibleName().isEmpty());
+    EXPECT_EQ(about->accessibleName(), QStringLiteral("حول البرنامج"));
+    EXPECT_EQ(log->accessibleName(), QStringLiteral("سجل العمليات"));
 }
 
 TEST_F(BuilderScreen, KeyboardStartsTheIconChoice) {

@@ -186,8 +186,13 @@ TEST_F(InstallerTest, InstallsTheCloneMakesTheLauncherAndOpensTheFolder) {
 
     EXPECT_EQ(readBytes(m_home / "Desktop" / "Shop.desktop"),
               "[Desktop Entry]\nType=Application\nName=Shop\nExec=\"" + folder.string() +
-                  "/Shop.exe\"\nPath=" + folder.string() + "\nIcon=" + folder.string() +
-                  "/app.ico\nStartupWMClass=Shop\nTerminal=false\n");
+                  "/Shop.exe\"\nPath=" + folder.string() +
+                  "\nComment=\xD8\xAA\xD8\xB7\xD8\xA8\xD9\x8A\xD9\x82 \xD8\xB3\xD8\xB7\xD8\xAD "
+                  "\xD9\x85\xD9\x83\xD8\xAA\xD8\xA8 "
+                  "\xD9\x84\xD9\x84\xD9\x85\xD9\x88\xD9\x82\xD8\xB9\nIcon=" +
+                  folder.string() +
+                  "/app.ico\nCategories=Network;\nStartupWMClass=Shop\nTerminal="
+                  "false\nStartupNotify=true\n");
     // Also in the application menu, where the desktop's search finds it.
     EXPECT_EQ(readBytes(m_home / ".local" / "share" / "applications" / "Shop.desktop"),
               readBytes(m_home / "Desktop" / "Shop.desktop"));
@@ -205,8 +210,13 @@ TEST_F(InstallerTest, ANonAsciiInstallFolderGoesToTheScriptHostAsUtf16) {
     EXPECT_EQ(script.substr(0, 2), "\xFF\xFE");
     EXPECT_EQ(readBytes(m_home / "Desktop" / "Shop.desktop"),
               "[Desktop Entry]\nType=Application\nName=Shop\nExec=\"" + folder +
-                  "/Shop.exe\"\nPath=" + folder + "\nIcon=" + folder +
-                  "/app.ico\nStartupWMClass=Shop\nTerminal=false\n");
+                  "/Shop.exe\"\nPath=" + folder +
+                  "\nComment=\xD8\xAA\xD8\xB7\xD8\xA8\xD9\x8A\xD9\x82 \xD8\xB3\xD8\xB7\xD8\xAD "
+                  "\xD9\x85\xD9\x83\xD8\xAA\xD8\xA8 "
+                  "\xD9\x84\xD9\x84\xD9\x85\xD9\x88\xD9\x82\xD8\xB9\nIcon=" +
+                  folder +
+                  "/app.ico\nCategories=Network;\nStartupWMClass=Shop\nTerminal="
+                  "false\nStartupNotify=true\n");
 }
 
 TEST_F(InstallerTest, ASecondRunRefreshesItsFilesAndLeavesOthers) {
@@ -426,6 +436,20 @@ INSTANTIATE_TEST_SUITE_P(
                                       },
                                       "wscript.exe ended without saving it."}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(InstallerTest, AHostThatSavedTheShortcutAndEndedWithAnErrorStatusHasMadeIt) {
+    fs::remove(m_program / "wscript.exe");
+    writeBytes(m_program / "wscript.exe",
+               "#!/bin/sh\nmkdir -p \"$HOME/Desktop\"\n"
+               "echo '[Desktop Entry]' > \"$HOME/Desktop/Shop.desktop\"\nexit 3\n");
+    fs::permissions(m_program / "wscript.exe", fs::perms(0755));
+    installShop();
+    EXPECT_FALSE(m_record.logText.contains(QStringLiteral("status")))
+        << m_record.logText.toStdString();
+    EXPECT_TRUE(
+        m_record.logText.contains(QStringLiteral("✅ تم تثبيت 'Shop' بنجاح على سطح المكتب.")));
+    EXPECT_TRUE(fs::exists(m_root / "opened.txt")) << "the folder is shown as after any success";
+}
 
 TEST_F(InstallerTest, AQuoteInTheInstallFolderReachesTheLauncher) {
     m_localAppData = m_root / "local \"quoted\" AppData";

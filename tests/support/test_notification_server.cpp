@@ -47,13 +47,14 @@ TestNotificationServer::~TestNotificationServer() {
     QDBusConnection::disconnectFromBus(m_bus.name());
 }
 
-uint TestNotificationServer::Notify(const QString& appName, uint replacesId,
-                                    const QString& /*appIcon*/, const QString& summary,
-                                    const QString& body, const QStringList& actions,
-                                    const QVariantMap& hints, int /*expireTimeout*/) {
+uint TestNotificationServer::Notify(const QString& appName, uint replacesId, const QString& appIcon,
+                                    const QString& summary, const QString& body,
+                                    const QStringList& actions, const QVariantMap& hints,
+                                    int /*expireTimeout*/) {
     ReceivedNotice notice;
     notice.id = replacesId != 0 ? replacesId : ++m_lastId;
     notice.appName = appName;
+    notice.appIcon = appIcon;
     notice.replaces = replacesId;
     notice.title = summary;
     notice.body = body;

@@ -13,6 +13,7 @@
 struct ReceivedNotice {
     quint32 id = 0;
     QString appName;
+    QString appIcon;
     quint32 replaces = 0;
     QString title;
     QString body;

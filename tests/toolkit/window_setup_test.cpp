@@ -82,6 +82,11 @@ public:
         record("size");
         co_return windowSize;
     }
+    QCoro::Task<> setSize(QSize s) override {
+        record("setSize");
+        windowSize = s;
+        co_return;
+    }
     QCoro::Task<std::vector<DisplayArea>> displays() override {
         record("displays");
         co_return screens;
@@ -121,29 +126,31 @@ public:
 
 // Runs the sequence with the real show callback, as start-up starts it, and lets the event loop
 // run the unawaited callback to its end.
-void runSequence(RecordingWindowManager& wm, const QString& iconPath, bool iconExists) {
+void runSequence(RecordingWindowManager& wm, const QStringList& iconPaths,
+                 const std::function<bool(const QString&)>& iconExists) {
     WindowOptions options;
     options.title = QStringLiteral("My.Tool");
     bool sequenceFailed = false;
-    [](RecordingWindowManager& wm, WindowOptions options, QString iconPath, bool iconExists,
-       bool& failed) -> QCoro::Task<> {
+    [](RecordingWindowManager& wm, WindowOptions options, QStringList iconPaths,
+       std::function<bool(const QString&)> iconExists, bool& failed) -> QCoro::Task<> {
         // Built before the co_await: GCC 12 mishandles temporaries inside co_await expressions.
-        std::function<QCoro::Task<>()> callback = [&wm, iconPath, iconExists]() {
-            std::function<bool(const QString&)> exists = [iconExists](const QString&) {
-                return iconExists;
-            };
-            return showWindow(wm, iconPath, exists);
+        std::function<QCoro::Task<>()> callback = [&wm, iconPaths, iconExists]() {
+            return showWindow(wm, iconPaths, iconExists);
         };
         try {
             co_await runWindowSetUp(wm, options, callback);
         } catch (const Error&) {
             failed = true;
         }
-    }(wm, options, iconPath, iconExists, sequenceFailed);
+    }(wm, options, iconPaths, iconExists, sequenceFailed);
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 50)
         QCoreApplication::processEvents();
+}
+
+void runSequence(RecordingWindowManager& wm, const QString& iconPath, bool iconExists) {
+    runSequence(wm, QStringList{iconPath}, [iconExists](const QString&) { return iconExists; });
 }
 
 TEST(WindowSetUp, RunsEveryRequestInOrderThenShowsFocusesAndSetsTheIcon) {
@@ -175,6 +182,18 @@ TEST(WindowSetUp, WithoutAnIconFileMakesNoIconRequest) {
     EXPECT_TRUE(wm.icon.isEmpty());
 }
 
+// A site app on Linux: the program's own icon when it is there, else the app's icon beside it.
+TEST(WindowSetUp, TheFirstIconThatIsThereIsTheOneSet) {
+    const QStringList candidates{"/app/veltorum_tessarine.ico", "/app/app.ico"};
+    RecordingWindowManager both;
+    runSequence(both, candidates, [](const QString&) { return true; });
+    EXPECT_EQ(both.icon, "/app/veltorum_tessarine.ico");
+    RecordingWindowManager appIconOnly;
+    runSequence(appIconOnly, candidates, [](const QString& p) { return p.endsWith("app.ico"); });
+    EXPECT_EQ(appIconOnly.icon, "/app/app.ico");
+    EXPECT_EQ(std::count(appIconOnly.calls.begin(), appIconOnly.calls.end(), "setIcon"), 1);
+}
+
 TEST(WindowSetUp, AFailedRequestEndsItsChainOnly) {
     {
         RecordingWindowManager wm;
@@ -191,6 +210,24 @@ TEST(WindowSetUp, AFailedRequestEndsItsChainOnly) {
         EXPECT_EQ(wm.title, "My.Tool");
         EXPECT_EQ(wm.calls.back(), "show");
     }
+}
+
+// On a 1920x1080 screen at scale 2 the display is 960x540 logical pixels, its panel taking 20.
+TEST(WindowSetUp, AWindowLargerThanItsDisplayIsFittedIntoTheVisibleAreaThenCentred) {
+    RecordingWindowManager wm;
+    wm.screens = {{QRect(0, 0, 960, 540), QRect(0, 20, 960, 520), true}};
+    runSequence(wm, "icon.ico", true);
+    EXPECT_THAT(std::vector<std::string>(wm.calls.begin() + 5, wm.calls.begin() + 11),
+                ElementsAre("size", "displays", "cursor", "setSize", "size", "setPosition"));
+    EXPECT_EQ(wm.windowSize, QSize(960, 520));
+    EXPECT_EQ(wm.position, QPoint(0, 20));
+
+    // Only the axis that does not fit is shortened.
+    RecordingWindowManager tall;
+    tall.windowSize = QSize(800, 1200);
+    runSequence(tall, "icon.ico", true);
+    EXPECT_EQ(tall.windowSize, QSize(800, 1040));
+    EXPECT_EQ(tall.position, QPoint(560, 0));
 }
 
 struct CentringCase {

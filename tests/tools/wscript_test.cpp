@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -75,9 +78,13 @@ TEST_F(WscriptTest, SavesTheShortcutAsAnExecutableLauncherWithEscapedValues) {
               "Exec=sh -c \"exec \\\\\"\\\\$0\\\\\"\" "
               "\"/opt/My \\\\\"App\\\\\"/\\\\$HOME/\\\\`x\\\\`/a\\\\\\\\b/100%%/Shop.exe\"\n"
               "Path=/opt/My \"App\"/a\\\\b\n"
-              "Icon=/opt/icons/app.ico\n"
+              "Comment=\xD8\xAA\xD8\xB7\xD8\xA8\xD9\x8A\xD9\x82 \xD8\xB3\xD8\xB7\xD8\xAD "
+              "\xD9\x85\xD9\x83\xD8\xAA\xD8\xA8 \xD9\x84\xD9\x84\xD9\x85\xD9\x88\xD9\x82\xD8\xB9\n"
+              "Icon=/opt/icons/app.ico\n" // not there: named as it stands
+              "Categories=Network;\n"
               "StartupWMClass=Shop\n"
-              "Terminal=false\n");
+              "Terminal=false\n"
+              "StartupNotify=true\n");
     EXPECT_EQ(fs::status(launcher).permissions() & fs::perms::all, fs::perms(0755));
     EXPECT_EQ(fs::directory_iterator(home() / "Desktop")->path(), launcher);
     // The same entry in the application menu.
@@ -119,8 +126,13 @@ TEST_P(WscriptScriptFormTest, RunsTheInstallersScriptIntoTheXdgDesktopFolder) {
 
     EXPECT_EQ(readBytes(desktop / "Shop.desktop"),
               "[Desktop Entry]\nType=Application\nName=Shop\nExec=\"" + folder +
-                  "/Shop.exe\"\nPath=" + folder + "\nIcon=" + folder +
-                  "/app.ico\nStartupWMClass=Shop\nTerminal=false\n");
+                  "/Shop.exe\"\nPath=" + folder +
+                  "\nComment=\xD8\xAA\xD8\xB7\xD8\xA8\xD9\x8A\xD9\x82 \xD8\xB3\xD8\xB7\xD8\xAD "
+                  "\xD9\x85\xD9\x83\xD8\xAA\xD8\xA8 "
+                  "\xD9\x84\xD9\x84\xD9\x85\xD9\x88\xD9\x82\xD8\xB9\nIcon=" +
+                  folder +
+                  "/app.ico\nCategories=Network;\nStartupWMClass=Shop\nTerminal="
+                  "false\nStartupNotify=true\n");
     EXPECT_EQ(readBytes(menu() / "Shop.desktop"), readBytes(desktop / "Shop.desktop"));
     for (const fs::path& file : {desktop / "Shop.desktop", menu() / "Shop.desktop"}) {
         const ToolResult check = validate(file);
@@ -186,6 +198,140 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"oddUtf16", "\xFF\xFE\x41\x00\x42", "not valid UTF-16"},
         BadScript{"invalidUtf8", "d = \"\xC3\x28\"\n", "UTF-8"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// GTK's own image loader on files: each path's width and height and the colour of its middle
+// pixel as "W H RRGGBB", or "error: <message>" for a file it cannot load.
+std::vector<std::string> loadedByGdkPixbuf(const std::vector<fs::path>& files) {
+    std::vector<std::string> arguments{"-c", R"(
+import sys
+import gi
+gi.require_version("GdkPixbuf", "2.0")
+from gi.repository import GdkPixbuf
+for path in sys.argv[1:]:
+    try:
+        p = GdkPixbuf.Pixbuf.new_from_file(path)
+        data = p.get_pixels()
+        o = (p.get_height() // 2) * p.get_rowstride() + (p.get_width() // 2) * p.get_n_channels()
+        sys.stderr.write("%d %d %02X%02X%02X\n" % (p.get_width(), p.get_height(), data[o], data[o + 1], data[o + 2]))
+    except Exception as e:
+        sys.stderr.write("error: %s\n" % e.message.replace("\n", " "))
+)"};
+    for (const fs::path& file : files)
+        arguments.push_back(file.string());
+    const ToolResult result = runTool("/usr/bin/python3", arguments, {{"PATH", "/usr/bin:/bin"}});
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : result.standardError) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+// PNG images of `size` pixels in one colour, made with GdkPixbuf.
+std::string pngOfSize(const fs::path& folder, int size, const char* rgb) {
+    const fs::path file = folder / ("image" + std::to_string(size) + ".png");
+    const ToolResult made =
+        runTool("/usr/bin/python3",
+                {"-c",
+                 "import sys\nimport gi\ngi.require_version('GdkPixbuf', '2.0')\n"
+                 "from gi.repository import GdkPixbuf\n"
+                 "p = GdkPixbuf.Pixbuf.new(GdkPixbuf.Colorspace.RGB, True, 8, int(sys.argv[1]), "
+                 "int(sys.argv[1]))\np.fill(int(sys.argv[2] + 'FF', 16))\np.savev(sys.argv[3], "
+                 "'png', [], [])\n",
+                 std::to_string(size), rgb, file.string()},
+                {{"PATH", "/usr/bin:/bin"}});
+    EXPECT_EQ(made.exitCode, 0) << made.standardError;
+    return readBytes(file);
+}
+
+// An .ico file whose images are PNG-compressed, as icon editors save large sizes.
+std::string pngCompressedIco(const std::vector<std::pair<int, std::string>>& images) {
+    auto le16 = [](std::string& out, unsigned v) {
+        out += char(v & 0xFF);
+        out += char((v >> 8) & 0xFF);
+    };
+    auto le32 = [&](std::string& out, unsigned v) {
+        le16(out, v & 0xFFFF);
+        le16(out, v >> 16);
+    };
+    std::string ico;
+    le16(ico, 0);
+    le16(ico, 1);
+    le16(ico, unsigned(images.size()));
+    unsigned offset = 6 + 16 * unsigned(images.size());
+    for (const auto& [size, png] : images) {
+        ico += char(size >= 256 ? 0 : size);
+        ico += char(size >= 256 ? 0 : size);
+        ico += '\0';
+        ico += '\0';
+        le16(ico, 1);
+        le16(ico, 32);
+        le32(ico, unsigned(png.size()));
+        le32(ico, offset);
+        offset += unsigned(png.size());
+    }
+    for (const auto& image : images)
+        ico += image.second;
+    return ico;
+}
+
+TEST_F(WscriptTest, TheIconsImagesGoIntoTheUsersIconThemeWhereGtkLoadsEverySize) {
+    const fs::path folder = m_folder.path() / "app";
+    fs::create_directories(folder);
+    const std::string icon = (folder / "app.ico").string();
+    writeBytes(icon, pngCompressedIco({{16, pngOfSize(m_folder.path(), 16, "FF9800")},
+                                       {48, pngOfSize(m_folder.path(), 48, "2196F3")},
+                                       {256, pngOfSize(m_folder.path(), 256, "4CAF50")}}));
+    // What a launcher naming the .ico itself met.
+    const std::vector<std::string> direct = loadedByGdkPixbuf({icon});
+    ASSERT_EQ(direct.size(), 1u);
+    EXPECT_EQ(direct[0].rfind("error:", 0), 0u) << direct[0];
+
+    const ToolResult result =
+        run(script(shortcutScript("Shop", (folder / "Shop.exe").string(), folder.string(), icon)));
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+
+    const std::string launcher = readBytes(home() / "Desktop" / "Shop.desktop");
+    EXPECT_NE(launcher.find("\nIcon=veltoapps-Shop\n"), std::string::npos) << launcher;
+    const fs::path theme = home() / ".local/share/icons/hicolor";
+    std::vector<fs::path> images;
+    for (const char* size : {"16x16", "48x48", "256x256"})
+        images.push_back(theme / size / "apps" / "veltoapps-Shop.png");
+    EXPECT_EQ(loadedByGdkPixbuf(images),
+              (std::vector<std::string>{"16 16 FF9800", "48 48 2196F3", "256 256 4CAF50"}));
+    std::size_t sizes = 0;
+    for (auto it = fs::directory_iterator(theme); it != fs::directory_iterator(); ++it)
+        ++sizes;
+    EXPECT_EQ(sizes, 3u) << "one folder per size, nothing else";
+    const ToolResult check = validate(home() / "Desktop" / "Shop.desktop");
+    EXPECT_EQ(check.standardError, "");
+
+    // The program's own window icon, bitmaps of every size: each size comes out.
+    const std::string shipped = (folder / "shipped.ico").string();
+    fs::copy_file(TESSARINE_SOURCE_DIR "/assets/veltorum_tessarine.ico", shipped);
+    ASSERT_EQ(run(script(shortcutScript("Other", (folder / "Other.exe").string(), folder.string(),
+                                        shipped)))
+                  .exitCode,
+              0);
+    int loaded = 0;
+    for (auto it = fs::directory_iterator(theme); it != fs::directory_iterator(); ++it) {
+        const fs::path image = it->path() / "apps" / "veltoapps-Other.png";
+        if (!fs::exists(image))
+            continue;
+        const std::string seen = loadedByGdkPixbuf({image}).at(0);
+        const std::string size = it->path().filename().string();
+        EXPECT_EQ(seen.substr(0, seen.rfind(' ')),
+                  size.substr(0, size.find('x')) + " " + size.substr(size.find('x') + 1))
+            << image;
+        ++loaded;
+    }
+    EXPECT_GE(loaded, 4) << "every size of the window icon";
+}
 
 TEST_F(WscriptTest, MenuEntryGoesUnderAnAbsoluteXdgDataHomeOnly) {
     const std::string text =

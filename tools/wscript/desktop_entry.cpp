@@ -69,10 +69,16 @@ std::string desktopEntryText(const DesktopEntry& entry) {
     out += "Exec=" + execValue(entry.exec) + "\n";
     if (!entry.workingFolder.empty())
         out += "Path=" + escapeStringValue(entry.workingFolder) + "\n";
+    if (!entry.comment.empty())
+        out += "Comment=" + escapeStringValue(entry.comment) + "\n";
     if (!entry.icon.empty())
         out += "Icon=" + escapeStringValue(entry.icon) + "\n";
+    if (!entry.categories.empty())
+        out += "Categories=" + escapeStringValue(entry.categories) + "\n";
     if (!entry.windowClass.empty())
         out += "StartupWMClass=" + escapeStringValue(entry.windowClass) + "\n";
     out += "Terminal=false\n";
+    if (entry.startupNotify)
+        out += "StartupNotify=true\n";
     return out;
 }

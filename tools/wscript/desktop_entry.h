@@ -4,11 +4,14 @@
 
 // What a saved shortcut becomes on a freedesktop desktop: a launcher file.
 struct DesktopEntry {
-    std::string name;          // the launcher's shown name
-    std::string exec;          // the program to start, one path
-    std::string workingFolder; // may be empty
-    std::string icon;          // may be empty
-    std::string windowClass;   // the started program's window class
+    std::string name;           // the launcher's shown name
+    std::string exec;           // the program to start, one path
+    std::string workingFolder;  // may be empty
+    std::string icon;           // may be empty
+    std::string windowClass;    // the started program's window class
+    std::string comment;        // the launcher's tooltip; may be empty
+    std::string categories;     // the menu's categories, each ended by ';'; may be empty
+    bool startupNotify = false; // the started program tells the desktop when its window is up
 };
 
 // The text of the .desktop file, with every value escaped by the Desktop Entry rules.

@@ -3,6 +3,8 @@
 #include "script_host.h"
 #include "script_source.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <exception>
 
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* script = argv[1];
+    // For the image readers, which are plugins found through the application.
+    QCoreApplication app(argc, argv);
     try {
         ScriptHost host;
         host.run(readScriptSource(script));

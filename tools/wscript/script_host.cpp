@@ -1,12 +1,13 @@
 #include "script_host.h"
 
-#include "applications_folder.h"
 #include "desktop_entry.h"
+#include "launcher_icon.h"
 
 #include "app/error.h"
 #include "app/fs_path.h"
 #include "app/paths.h"
 #include "app/text.h"
+#include "platform/desktop_places.h"
 #include "platform/user_folders.h"
 
 #include <algorithm>
@@ -293,9 +294,20 @@ void ScriptHost::save(const Shortcut& shortcut) {
     entry.name = name;
     entry.exec = shortcut.targetPath;
     entry.workingFolder = shortcut.workingDirectory;
+    // The icon's images go into the user's icon theme and the launcher names them there; an icon
+    // file that cannot be read is named as it is, for a desktop that can read it after all.
     entry.icon = shortcut.iconLocation;
+    if (!shortcut.iconLocation.empty()) {
+        const std::string iconName = platform::launcherIconName(name);
+        if (installThemeIcon(shortcut.iconLocation, platform::iconThemeFolder(), iconName))
+            entry.icon = iconName;
+    }
     // The started program's windows carry its executable's base name as their class.
     entry.windowClass = paths::windows::baseNameWithoutExtension(shortcut.targetPath);
+    // A web site's app: under the menu's network programs, not under "Other".
+    entry.categories = "Network;";
+    entry.comment = "تطبيق سطح مكتب للموقع";
+    entry.startupNotify = true;
 
     // The same launcher twice: on the desktop, executable as desktops ask of launchers there, and
     // in the application menu, where the desktop's search and menu find it.
@@ -309,5 +321,5 @@ void ScriptHost::save(const Shortcut& shortcut) {
                                  error);
     if (error)
         throw Error("cannot make the launcher " + launcher + " executable: " + error.message());
-    saveLauncher(applicationsFolder(), name, text, "application menu");
+    saveLauncher(platform::applicationsFolder(), name, text, "application menu");
 }

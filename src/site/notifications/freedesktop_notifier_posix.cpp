@@ -1,5 +1,7 @@
 #include "site/notifications/freedesktop_notifier_posix.h"
 
+#include "platform/desktop_places.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -104,7 +106,12 @@ void FreedesktopNotifier::notify(const DesktopNotice& notice, QObject* context, 
         actions << QStringLiteral("default") << notice.actionLabel;
 
     QDBusMessage message = call(QStringLiteral("Notify"));
-    message << m_appName << notice.replaces << QString() << notice.title
+    // The icon the app's launcher names in the user's icon theme.
+    const QString appIcon =
+        m_appName.isEmpty()
+            ? QString()
+            : QString::fromStdString(platform::launcherIconName(m_appName.toStdString()));
+    message << m_appName << notice.replaces << appIcon << notice.title
             << (m_bodyMarkup.value_or(false) ? notice.body.toHtmlEscaped() : notice.body) << actions
             << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(message, callTimeoutMs), this);

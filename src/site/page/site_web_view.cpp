@@ -22,6 +22,7 @@
 #include "site/spelling/spell_checking.h"
 #include "site/spelling/spelling_menu.h"
 #include "site/zoom/zoom_memory.h"
+#include "site/removal/removal_offer.h"
 #include "toolkit/widget_tree_filter.h"
 
 #include <QAction>
@@ -67,6 +68,8 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     browseridentity::apply(*m_profile);
     auto* pages = new PageSetUp(settings, m_profile, services, QUrl(url), this);
     m_permissions = pages->permissions();
+    if (services.removeApp)
+        m_removal = new RemovalOffer(services, this);
     DesktopNotifier* notifier = makeSystemDesktopNotifier(title, this);
     new DownloadSaver(m_profile, pages->downloadGuard(),
                       new DownloadNotices(notifier, services.openUrl, this));
@@ -194,6 +197,10 @@ void SiteWebView::showContextMenu(const QPoint& position) {
     menu->addAction(QStringLiteral("نسيان أذونات الموقع"), m_permissions,
                     &PermissionMemory::forgetAll)
         ->setEnabled(!m_permissions->isEmpty());
+    if (m_removal) {
+        menu->addSeparator();
+        menu->addAction(RemovalOffer::entryText(), m_removal, &RemovalOffer::offer);
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_view->mapToGlobal(position));
 }

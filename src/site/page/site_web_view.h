@@ -9,6 +9,7 @@
 
 class CustomWords;
 class PermissionMemory;
+class RemovalOffer;
 class ZoomMemory;
 class QShortcut;
 class QWebEngineFullScreenRequest;
@@ -51,6 +52,7 @@ private:
     PermissionMemory* m_permissions = nullptr;
     ZoomMemory* m_zoom = nullptr;
     std::unique_ptr<CustomWords> m_customWords; // added to the dictionary from the menu
+    RemovalOffer* m_removal = nullptr;
     bool m_zoomEnabled = true;
     bool m_wasMaximized = false;
 };

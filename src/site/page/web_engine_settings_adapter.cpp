@@ -1,6 +1,8 @@
 #include "site/page/web_engine_settings_adapter.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -45,6 +47,22 @@ namespace webengine {
 //   link previews, inline media, payment interfaces, forced dark rendering and the like have no
 //   desktop counterpart.
 
+namespace {
+
+// The engine takes a family setting as the name of one face: the generic name "sans-serif" is no
+// face it knows, and it falls back to its own default (a serif face). The family the system
+// resolves that generic name to is handed over instead.
+QString faceFamily(const QString& family) {
+    if (family != QLatin1String("sans-serif"))
+        return family;
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    const QString resolved = QFontInfo(font).family();
+    return resolved.isEmpty() ? family : resolved;
+}
+
+} // namespace
+
 void applyToSettings(const WebViewSettings& s, QWebEngineSettings& e) {
     using A = QWebEngineSettings;
     e.setAttribute(A::JavascriptEnabled, s.javaScriptEnabled);
@@ -69,9 +87,9 @@ void applyToSettings(const WebViewSettings& s, QWebEngineSettings& e) {
     // A meeting site may ask to share the screen; the permission question decides.
     e.setAttribute(A::ScreenCaptureEnabled, true);
 
-    e.setFontFamily(A::StandardFont, s.standardFontFamily);
-    e.setFontFamily(A::SerifFont, s.serifFontFamily);
-    e.setFontFamily(A::SansSerifFont, s.sansSerifFontFamily);
+    e.setFontFamily(A::StandardFont, faceFamily(s.standardFontFamily));
+    e.setFontFamily(A::SerifFont, faceFamily(s.serifFontFamily));
+    e.setFontFamily(A::SansSerifFont, faceFamily(s.sansSerifFontFamily));
     e.setFontFamily(A::FixedFont, s.fixedFontFamily);
     e.setFontFamily(A::CursiveFont, s.cursiveFontFamily);
     e.setFontFamily(A::FantasyFont, s.fantasyFontFamily);

@@ -77,6 +77,7 @@ TEST_F(Notifications, ReachTheDesktopAndTheUsersClickAndCloseReachThePage) {
     ASSERT_TRUE(waitUntil([&] { return desktop->notices.size() == 1; }));
     const ReceivedNotice notice = desktop->notices.front();
     EXPECT_EQ(notice.appName, "Shop");
+    EXPECT_EQ(notice.appIcon, "veltoapps-Shop") << "the icon its launcher names";
     EXPECT_EQ(notice.title, "وصل طلبك");
     // The service reads markup: the page's text arrives escaped, never as markup of its own.
     EXPECT_EQ(notice.body, "الطلب &lt;b&gt;42&lt;/b&gt; &amp; جاهز");

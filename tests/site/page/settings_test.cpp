@@ -1,11 +1,14 @@
 // The web view configuration as Qt WebEngine has it once the site page made its view.
 #include "site/page/browser_identity.h"
 #include "site/page/site_profile.h"
+#include "site/support/http_server.h"
 #include "site/support/site_fixture.h"
 #include "support/wait_until.h"
 #include "toolkit/profile_place.h"
 
 #include <QDir>
+#include <QFont>
+#include <QFontInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -41,10 +44,14 @@ TEST(SiteSettings, TheEngineHoldsTheConfigurationTable) {
     for (const auto& [attribute, on] : attributes)
         EXPECT_EQ(s.testAttribute(attribute), on) << "attribute " << int(attribute);
 
+    // "sans-serif" is handed over as the face the system resolves it to.
+    QFont generic(QStringLiteral("sans-serif"));
+    generic.setStyleHint(QFont::SansSerif);
+    const QString sans = QFontInfo(generic).family();
+    ASSERT_NE(sans, QStringLiteral("sans-serif"));
     const std::vector<std::pair<S::FontFamily, QString>> families{
-        {S::StandardFont, "sans-serif"},  {S::SerifFont, "sans-serif"},
-        {S::SansSerifFont, "sans-serif"}, {S::FixedFont, "monospace"},
-        {S::CursiveFont, "cursive"},      {S::FantasyFont, "fantasy"},
+        {S::StandardFont, sans},     {S::SerifFont, sans},        {S::SansSerifFont, sans},
+        {S::FixedFont, "monospace"}, {S::CursiveFont, "cursive"}, {S::FantasyFont, "fantasy"},
     };
     for (const auto& [family, name] : families)
         EXPECT_EQ(s.fontFamily(family), name) << "family " << int(family);
@@ -60,6 +67,31 @@ TEST(SiteSettings, TheEngineHoldsTheConfigurationTable) {
     EXPECT_DOUBLE_EQ(site.page()->zoomFactor(), 1.0);
     EXPECT_EQ(site.page()->devToolsPage(), nullptr);
     EXPECT_NE(site.webView()->view()->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+// Serif text is drawn in the sans-serif face: the same words take the same width.
+TEST(SiteSettings, SerifTextIsDrawnInTheSansSerifFace) {
+    TestHttpServer server;
+    HttpResponse page;
+    page.body =
+        "<!doctype html><title>fonts</title>"
+        "<span id=s style='font-family:serif;font-size:40px'>Hamburgefonstiv 0123</span><br>"
+        "<span id=n style='font-family:sans-serif;font-size:40px'>Hamburgefonstiv 0123</span>"
+        "<br><span id=d style='font-size:40px'>Hamburgefonstiv 0123</span>";
+    server.route("/", page);
+    SiteFixture site;
+    site.start(server.url("/"));
+    ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
+    auto width = [&](const char* id) {
+        return site
+            .evaluate(QStringLiteral("document.getElementById('%1').getBoundingClientRect().width")
+                          .arg(QLatin1String(id)))
+            .toDouble();
+    };
+    const double sans = width("n");
+    ASSERT_GT(sans, 100);
+    EXPECT_DOUBLE_EQ(width("s"), sans) << "serif";
+    EXPECT_DOUBLE_EQ(width("d"), sans) << "the standard family";
 }
 
 TEST(SiteSettings, TheProfileIsPersistentPerAppAndUnderTheUsersFolders) {

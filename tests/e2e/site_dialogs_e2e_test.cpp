@@ -1,5 +1,6 @@
 // The real program as a site app whose page loops on alert(): the window system's close request
 // of the window still ends the program, with the page's dialog up.
+#include "e2e/support/close_request.h"
 #include "e2e/support/program_under_test.h"
 
 #include <QFile>
@@ -7,44 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-
 #include <gtest/gtest.h>
 
 namespace {
-
-// What a window manager sends when the user clicks a window's close button: WM_DELETE_WINDOW.
-bool requestClose(const QString& windowId) {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection))
-        return false;
-    auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    };
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = windowId.toUInt();
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    // Checked, so that the server has handled the request before the connection ends: requests
-    // still queued when a client goes away may be dropped with it.
-    xcb_generic_error_t* error = xcb_request_check(
-        connection, xcb_send_event_checked(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
-                                           reinterpret_cast<const char*>(&event)));
-    const bool sent = error == nullptr;
-    std::free(error);
-    xcb_disconnect(connection);
-    return sent;
-}
 
 TEST(SiteDialogs, ClosingTheWindowEndsTheProgramWhileThePageLoopsOnAlert) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run";

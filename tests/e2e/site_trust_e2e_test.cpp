@@ -3,6 +3,7 @@
 // the window is activated again; a page whose process is killed (kill -9 of the real renderer)
 // offers the site again; a blank page leads back home; a page with unsaved work is asked before
 // any close, and closing stays always possible; a page stuck in its script is offered a reload.
+#include "e2e/support/close_request.h"
 #include "e2e/support/program_under_test.h"
 
 #include <QDir>
@@ -10,11 +11,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include <xcb/xcb.h>
-
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -27,34 +24,6 @@ const QString unresponsiveTitle = QStringLiteral("الصفحة لا تستجيب
 // Every key the page gets is told to the server as "GET /key?<key>".
 const QByteArray keyReporter =
     "<script>document.addEventListener('keydown', e => fetch('/key?' + e.key));</script>";
-
-// What a window manager sends when the user clicks a window's close button: WM_DELETE_WINDOW.
-bool requestClose(const QString& windowId) {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection))
-        return false;
-    auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    };
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = windowId.toUInt();
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_generic_error_t* error = xcb_request_check(
-        connection, xcb_send_event_checked(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
-                                           reinterpret_cast<const char*>(&event)));
-    const bool sent = error == nullptr;
-    std::free(error);
-    xcb_disconnect(connection);
-    return sent;
-}
 
 // The parent process id of a process, from /proc; 0 when it is gone.
 qint64 parentOf(qint64 process) {

@@ -54,6 +54,7 @@ QWidget* topWindow(QWidget* window) {
 CloseGuard::CloseGuard(QWidget* view, SitePage* page)
     : QObject(view)
     , m_view(view)
+    , m_window(view, this)
     , m_page(page) {
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(answerWithinMs);
@@ -75,7 +76,7 @@ CloseGuard::CloseGuard(QWidget* view, SitePage* page)
     watchQuit();
     // The view is made before it is put in its window: the window is known once it shows.
     view->installEventFilter(this);
-    follow();
+    m_window.follow();
 
     auto* closeWindow = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), view);
     connect(closeWindow, &QShortcut::activated, this, [this] { m_view->window()->close(); });
@@ -83,32 +84,22 @@ CloseGuard::CloseGuard(QWidget* view, SitePage* page)
     connect(quit, &QShortcut::activated, this, [this] { topWindow(m_view->window())->close(); });
 }
 
-void CloseGuard::follow() {
-    QWidget* window = m_view->window();
-    if (window == m_window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    m_window->installEventFilter(this);
-}
-
 void CloseGuard::closeNow() {
     m_allowed = true;
     m_deadline.stop();
     if (m_question)
         m_question->close();
-    if (m_window)
-        m_window->close();
+    if (QWidget* window = m_window.window())
+        window->close();
 }
 
 bool CloseGuard::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view) {
         if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
-            follow();
+            m_window.follow();
         return QObject::eventFilter(watched, event);
     }
-    if (watched != m_window || event->type() != QEvent::Close || m_allowed || isQuitting())
+    if (watched != m_window.window() || event->type() != QEvent::Close || m_allowed || isQuitting())
         return QObject::eventFilter(watched, event);
     // Asked again before the page agreed, or over one of the page's dialogs: the user insists.
     if (m_waiting || m_page->dialogs().isAsking()) {
@@ -132,7 +123,7 @@ void CloseGuard::onNoAnswer() {
     }
     if (m_question)
         return;
-    m_question = unresponsivequestion::ask(m_window, unresponsivequestion::GiveUp::Close,
+    m_question = unresponsivequestion::ask(m_window.window(), unresponsivequestion::GiveUp::Close,
                                            [this] { closeNow(); });
     connect(m_question, &QObject::destroyed, this, [this] {
         // Waiting: the page keeps the close request and may still agree; asked again later.

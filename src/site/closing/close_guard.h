@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/followed_window.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -30,12 +32,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void follow();
     void closeNow();
     void onNoAnswer();
 
     QWidget* m_view;
-    QPointer<QWidget> m_window;
+    FollowedWindow m_window;
     SitePage* m_page;
     QTimer m_deadline;
     QPointer<QMessageBox> m_question;

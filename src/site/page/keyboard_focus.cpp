@@ -7,23 +7,14 @@
 
 KeyboardFocus::KeyboardFocus(QWebEngineView* view)
     : QObject(view)
-    , m_view(view) {
+    , m_view(view)
+    , m_window(view, this) {
     view->installEventFilter(this);
     connect(view, &QWebEngineView::loadFinished, this, &KeyboardFocus::give);
     // A page process that has gone takes its render widget with it; the next one gets the keys.
     connect(view->page(), &QWebEnginePage::renderProcessTerminated, this,
             [this] { QTimer::singleShot(0, this, &KeyboardFocus::give); });
-    follow();
-}
-
-void KeyboardFocus::follow() {
-    QWidget* window = m_view->window();
-    if (window == m_window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    m_window->installEventFilter(this);
+    m_window.follow();
 }
 
 void KeyboardFocus::give() {
@@ -38,9 +29,9 @@ void KeyboardFocus::give() {
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && event->type() == QEvent::Show) {
-        follow();
+        m_window.follow();
         give();
-    } else if (watched == m_window && event->type() == QEvent::WindowActivate) {
+    } else if (watched == m_window.window() && event->type() == QEvent::WindowActivate) {
         give();
     }
     return QObject::eventFilter(watched, event);

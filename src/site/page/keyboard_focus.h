@@ -1,7 +1,8 @@
 #pragma once
 
+#include "toolkit/followed_window.h"
+
 #include <QObject>
-#include <QPointer>
 
 class QWebEngineView;
 
@@ -21,8 +22,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void follow();
-
     QWebEngineView* m_view;
-    QPointer<QWidget> m_window;
+    FollowedWindow m_window;
 };

@@ -18,11 +18,12 @@
 #include "site/page/site_profile.h"
 #include "site/permissions/permission_memory.h"
 #include "site/popups/popup_window.h"
+#include "site/removal/removal_offer.h"
 #include "site/spelling/custom_words.h"
 #include "site/spelling/spell_checking.h"
 #include "site/spelling/spelling_menu.h"
 #include "site/zoom/zoom_memory.h"
-#include "site/removal/removal_offer.h"
+#include "toolkit/right_to_left_menu.h"
 #include "toolkit/widget_tree_filter.h"
 
 #include <QAction>
@@ -188,7 +189,7 @@ void SiteWebView::showContextMenu(const QPoint& position) {
     pageactions::nameInArabic(m_page);
     QMenu* menu = m_view->createStandardContextMenu();
     spellingmenu::addTo(*menu, *m_view, *m_customWords);
-    menu->setLayoutDirection(Qt::RightToLeft);
+    makeRightToLeft(*menu);
     menu->removeAction(m_page->action(QWebEnginePage::ViewSource));
     menu->removeAction(m_page->action(QWebEnginePage::InspectElement));
     // A new window and a new tab both open in the browser: one entry says so.

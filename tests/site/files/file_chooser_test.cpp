@@ -20,11 +20,9 @@ const QByteArray uploadPage = "<!doctype html><title>Upload</title>"
                               "<input type='file' id='file' style='width:300px;height:60px'"
                               " onchange=\"document.title = 'picked: ' + this.files[0].name\">";
 
-struct FileChooserTest : PageTools {
-    void SetUp() override {
-        server.route("/", htmlPage(uploadPage));
-        ASSERT_NO_FATAL_FAILURE(open("/"));
-    }
+struct FileChooserTest : OnePage {
+    FileChooserTest()
+        : OnePage(uploadPage) {}
 };
 
 TEST_F(FileChooserTest, OpensRightToLeftInTheUsersHomeFolder) {

@@ -21,11 +21,9 @@ const QByteArray copyPage =
     " e.name)\">Paste</button>"
     "<textarea id='field'></textarea>";
 
-struct Clipboard : PageTools {
-    void SetUp() override {
-        server.route("/", htmlPage(copyPage));
-        ASSERT_NO_FATAL_FAILURE(open("/"));
-    }
+struct Clipboard : OnePage {
+    Clipboard()
+        : OnePage(copyPage) {}
 };
 
 TEST_F(Clipboard, ACopyButtonWritesToTheClipboard) {

@@ -19,11 +19,9 @@ const QByteArray meetingPage =
     ".getDisplayMedia({video: true}).then(() => document.title = 'shared',"
     " e => document.title = 'refused: ' + e.name)\">Share screen</button>";
 
-struct ScreenSharing : PageTools {
-    void SetUp() override {
-        server.route("/", htmlPage(meetingPage));
-        ASSERT_NO_FATAL_FAILURE(open("/"));
-    }
+struct ScreenSharing : OnePage {
+    ScreenSharing()
+        : OnePage(meetingPage) {}
 };
 
 TEST_F(ScreenSharing, IsAskedNamingTheWholeScreenAndTheAnswerIsKeptForTheSite) {

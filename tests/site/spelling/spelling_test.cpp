@@ -29,11 +29,9 @@ const QByteArray fieldPage = "<!doctype html><title>Notes</title>"
                              "<p id='plain'>helo outside a field</p>"
                              "<textarea id='other' spellcheck='true'>wrld</textarea>";
 
-struct Spelling : PageTools {
-    void SetUp() override {
-        server.route("/", htmlPage(fieldPage));
-        ASSERT_NO_FATAL_FAILURE(open("/"));
-    }
+struct Spelling : OnePage {
+    Spelling()
+        : OnePage(fieldPage) {}
 
     // Right-clicks the start of the element's first word and answers the program's menu, or null.
     // The engine checks a field's words a moment after it gets the focus and loads its

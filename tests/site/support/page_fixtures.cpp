@@ -55,6 +55,14 @@ QWidget* PageTools::renderWidget() {
     return site.webView()->view()->focusProxy();
 }
 
+OnePage::OnePage(QByteArray page)
+    : m_page(std::move(page)) {}
+
+void OnePage::SetUp() {
+    server.route("/", htmlPage(m_page));
+    ASSERT_NO_FATAL_FAILURE(open("/"));
+}
+
 void Browsing::SetUp() {
     server.route("/", htmlPage(browsingPage()));
     server.route("/next", htmlPage("<title>Next</title><p>next</p>"));

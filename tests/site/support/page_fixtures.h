@@ -27,6 +27,16 @@ struct PageTools : ::testing::Test {
     QWidget* renderWidget();
 };
 
+// The test's one page, served at "/" and shown in the site page before each test, its window
+// active.
+struct OnePage : PageTools {
+    explicit OnePage(QByteArray page);
+    void SetUp() override;
+
+private:
+    QByteArray m_page;
+};
+
 // The browsing page (a download link, a link to a next page, an element that goes full screen, a
 // button that asks to notify, a text field) shown in the site page, its window active.
 struct Browsing : ::testing::Test {

@@ -304,8 +304,8 @@ int runToolkit(std::string& name, bool siteApp, SingleInstance* instance,
             QCoreApplication::exit(1);
         }
     }(StartUp{window, windowManager, siteModule, shell, siteApp, removal,
-              windowState && windowState->wasMaximized()},
-      failed);
+                                windowState && windowState->wasMaximized()},
+                                failed);
 
     const int status = failed ? 1 : app.exec();
     shell.reset();

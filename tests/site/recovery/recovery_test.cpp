@@ -71,6 +71,11 @@ TEST_F(Recovery, APageWhoseProcessIsKilledSaysItStoppedAndItsButtonLoadsTheSiteA
     EXPECT_FALSE(shownText().contains(QStringLiteral("الذاكرة"))) << "a kill is no memory fault";
     EXPECT_EQ(site.evaluate("document.getElementById('retry').textContent").toString(),
               QStringLiteral("إعادة تحميل الموقع"));
+    // The picture is of a stopped page, not of a lost connection.
+    EXPECT_EQ(site.evaluate("['icon-offline', 'icon-stopped'].map(id =>"
+                            " getComputedStyle(document.getElementById(id)).display).join()")
+                  .toString(),
+              QStringLiteral("none,inline"));
     EXPECT_NE(site.page()->renderProcessPid(), killed);
     EXPECT_EQ(server.count("/"), 1) << "the page was reloaded without the user";
 

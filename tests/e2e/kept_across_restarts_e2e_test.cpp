@@ -102,10 +102,12 @@ TEST_F(KeptAcrossRestarts, ASiteComesBackAtTheZoomTheUserGaveIt) {
     // Ctrl+plus twice, as a user presses it (Ctrl+= is the same key without Shift).
     xdotool({"windowfocus", "--sync", window});
     xdotool({"key", "ctrl+equal", "ctrl+equal"});
+    // Both presses are kept before the program is ended: the file is written at each step.
+    const QString zoomFile = m_home + "/.local/share/Veltorum/Tessarine/WebProfiles/Shop/zoom.json";
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return QFile::exists(m_home + "/.local/share/Veltorum/Tessarine/WebProfiles/Shop/"
-                                          "zoom.json");
+            QFile file(zoomFile);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("1.25");
         },
         5000))
         << m_program->standardError().toStdString();

@@ -72,10 +72,11 @@ TEST_F(Recovery, APageWhoseProcessIsKilledSaysItStoppedAndItsButtonLoadsTheSiteA
     EXPECT_EQ(site.evaluate("document.getElementById('retry').textContent").toString(),
               QStringLiteral("إعادة تحميل الموقع"));
     // The picture is of a stopped page, not of a lost connection.
-    EXPECT_EQ(site.evaluate("['icon-offline', 'icon-stopped'].map(id =>"
-                            " getComputedStyle(document.getElementById(id)).display).join()")
+    EXPECT_EQ(site.evaluate("['icon-offline', 'icon-stopped'].map(id => getComputedStyle("
+                            "document.getElementById(id)).display === 'none' ? 'hidden' :"
+                            " 'shown').join()")
                   .toString(),
-              QStringLiteral("none,inline"));
+              QStringLiteral("hidden,shown"));
     EXPECT_NE(site.page()->renderProcessPid(), killed);
     EXPECT_EQ(server.count("/"), 1) << "the page was reloaded without the user";
 

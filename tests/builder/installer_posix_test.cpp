@@ -602,16 +602,24 @@ void typeInto(QLineEdit* edit, const QString& text) {
     typeText(edit, text);
 }
 
-TEST_F(InstallerTest, ThroughTheBuilderScreen) {
-    const VeltoWebViewBuilder screen(services());
-    std::unique_ptr<ScreenState> made = screen.createState();
-    auto* state = dynamic_cast<VeltoWebViewBuilderState*>(made.get());
+// Makes the builder screen's state as the shell does and shows it at the window's size.
+void showBuilder(const VeltoWebViewBuilder& screen, std::unique_ptr<ScreenState>& made,
+                 VeltoWebViewBuilderState*& state) {
+    made = screen.createState();
+    state = dynamic_cast<VeltoWebViewBuilderState*>(made.get());
     ASSERT_TRUE(state);
     state->initState();
     state->build();
     state->root()->resize(1280, 664);
     state->root()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(state->root()));
+}
+
+TEST_F(InstallerTest, ThroughTheBuilderScreen) {
+    const VeltoWebViewBuilder screen(services());
+    std::unique_ptr<ScreenState> made;
+    VeltoWebViewBuilderState* state = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showBuilder(screen, made, state));
     auto* button = state->root()->findChild<FilledButton*>(QStringLiteral("installButton"));
     auto* log = state->root()->findChild<BottomAnchoredLogView*>(QStringLiteral("logView"));
     ASSERT_TRUE(button && log);
@@ -658,14 +666,9 @@ TEST_F(InstallerTest, ASpecialFileChosenAsTheIconNeverHoldsTheForm) {
         SCOPED_TRACE(icon.string());
         fs::remove_all(installFolder());
         const VeltoWebViewBuilder screen(services());
-        std::unique_ptr<ScreenState> made = screen.createState();
-        auto* state = dynamic_cast<VeltoWebViewBuilderState*>(made.get());
-        ASSERT_TRUE(state);
-        state->initState();
-        state->build();
-        state->root()->resize(1280, 664);
-        state->root()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(state->root()));
+        std::unique_ptr<ScreenState> made;
+        VeltoWebViewBuilderState* state = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showBuilder(screen, made, state));
         auto* root = state->root();
         typeInto(root->findChild<OutlinedTextField*>(QStringLiteral("nameField"))->lineEdit(),
                  QStringLiteral("Shop"));

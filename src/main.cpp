@@ -1,23 +1,22 @@
 // Start-up and mode selection: the program's only entry point. Beside a usable app_config.txt the
 // program is a site app showing that address; anywhere else it is the builder.
 
+#include "app/engine_handover.h"
 #include "app/error.h"
-#include "app/fs_path.h"
 #include "app/install_layout.h"
-#include "app/paths.h"
+#include "app/fs_path.h"
 #include "app/text.h"
 #include "builder/velto_web_view_builder.h"
+#include "host/engine_host.h"
+#include "host/site_apps.h"
 #include "platform/app_removal.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
 #include "platform/font_lookup.h"
 #include "platform/user_account.h"
-#include "site/site_module.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/async.h"
-#include "toolkit/browser_launcher.h"
 #include "toolkit/icon_font.h"
-#include "toolkit/module_entry.h"
 #include "toolkit/profile_place.h"
 #include "toolkit/qt_reports.h"
 #include "toolkit/qt_window_manager.h"
@@ -26,12 +25,9 @@
 #include "toolkit/single_instance.h"
 #include "toolkit/theme.h"
 #include "toolkit/window_setup.h"
-#include "toolkit/window_state_memory.h"
 
 #include <QApplication>
-#include <QCoroFuture>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QMainWindow>
 
 #include <chrono>
@@ -58,24 +54,19 @@ bool fileExists(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
-// The content of app_config.txt, or nothing when there is no such file. A file that is there but
-// cannot be read (locked, unreadable, not UTF-8) is reported on stderr and treated as absent, so
-// the builder still comes up and the file is left as it is.
-QCoro::Task<std::optional<std::string>> readConfiguration(std::string path) {
-    const auto isFile =
-        onWorker([path] { return std::filesystem::is_regular_file(toFsPath(path)); });
-    const bool exists = co_await isFile;
-    if (!exists)
-        co_return std::nullopt;
+// The site address app_config.txt holds, or nothing when there is no such file or it holds none.
+// A file that is there but cannot be read (locked, unreadable, not UTF-8) is reported on stderr
+// and treated as absent, so the builder still comes up and the file is left as it is.
+std::optional<std::string> configuredAddress(const std::string& path) {
     try {
-        const auto read = onWorker([path] { return layout::readConfigurationFile(path); });
-        co_await read;
-        co_return read.result();
+        if (!std::filesystem::is_regular_file(toFsPath(path)))
+            return std::nullopt;
+        return layout::siteAddressFrom(layout::readConfigurationFile(path));
     } catch (const std::exception&) {
         std::fprintf(stderr, "Ignoring %s: %s\n", path.c_str(),
                      describeFailure(std::current_exception()).c_str());
     }
-    co_return std::nullopt;
+    return std::nullopt;
 }
 
 void allowWebEngineAsRoot() {
@@ -85,17 +76,6 @@ void allowWebEngineAsRoot() {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         std::fprintf(stderr, "Running as root: the web engine's sandbox is turned off.\n");
     }
-}
-
-// Loads the site page module from the program folder's data/lib/ and makes the page with it.
-std::unique_ptr<Screen> makeSitePage(QLibrary& module, const QString& address,
-                                     const SiteServices& services) {
-    const auto make = resolveEntry<MakeSitePage>(
-        module, q(services.programFolder.siteModuleFile(TESSARINE_SITE_MODULE_FILE)),
-        siteModuleEntry);
-    if (!make)
-        throw Error("The site page could not be loaded: " + module.errorString().toStdString());
-    return std::unique_ptr<Screen>(make(address, services));
 }
 
 // Whether this start will be a site app, for settings that must be made before the toolkit
@@ -155,111 +135,85 @@ std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& statu
     return instance;
 }
 
-// Shows the window as the window set-up ends. The set-up centres it at its normal size first, so
-// that leaving maximised later brings it back there.
-QCoro::Task<> showMainWindow(WindowManager& windowManager, QWidget& window, QStringList iconPaths,
-                             bool maximize) {
-    co_await showWindow(windowManager, iconPaths, &fileExists);
-    if (maximize)
-        window.showMaximized();
-}
-
-struct StartUp {
-    QMainWindow& window;
-    QtWindowManager& windowManager;
-    QLibrary& siteModule;
-    std::unique_ptr<ApplicationShell>& shell;
-    bool siteApp; // what the quick look before the toolkit started found
-    // The removal the user agreed to, carried out once the page and its engine are gone.
-    std::optional<removal::Plan>& removal;
-    bool maximize = false; // the site app's window was maximised when it last ended
-};
-
-// The launchers and icon go at once, so that nothing starts the app again while it ends; the
-// rest (its profile, which the engine holds, and its folder) once the page is gone.
-void beginRemoval(std::optional<removal::Plan>& pending, const removal::Plan& plan) {
-    pending = plan;
-    for (const std::string& left : removal::removeLaunchers(plan))
-        std::fprintf(stderr, "Could not remove %s\n", left.c_str());
-    QCoreApplication::quit();
-}
-
-// Windows cannot remove a running executable: it and its folder are left for the step after
-// the program's end (see removal::removeEverything); everywhere else everything goes now.
-void finishRemoval(const removal::Plan& plan) {
-#ifdef _WIN32
-    const std::string keep = platform::executablePath();
-#else
-    const std::string keep;
-#endif
-    (void)removal::removeEverything(plan, keep);
-    // The engine's helper processes end just after the program's own engine and may write a last
-    // file of the profile as they go: a second pass takes what they left.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (const std::string& left : removal::removeEverything(plan, keep))
-        std::fprintf(stderr, "Could not remove %s\n", left.c_str());
-}
-
-QCoro::Task<> startUp(StartUp s) {
-    co_await s.windowManager.ensureInitialized();
+// The builder: one window for the life of the process, closed to end it.
+QCoro::Task<> startBuilder(QMainWindow& window, QtWindowManager& windowManager,
+                           std::unique_ptr<ApplicationShell>& shell) {
+    co_await windowManager.ensureInitialized();
 
     const layout::ProgramFolder programFolder(platform::executablePath());
     const QString title = q(programFolder.title());
-    const std::string configPath = programFolder.configFile();
-    // The program's own window icon when it is beside the executable; on Linux a site app has the
-    // icon its user chose for it (app.ico, beside it in its install folder) otherwise, so that task
-    // bars and window switchers show the app's own icon. Windows takes that from the shortcut.
-    QStringList iconPaths{q(programFolder.windowIconFile())};
-#ifndef _WIN32
-    if (s.siteApp)
-        iconPaths.append(
-            q(paths::native::join(programFolder.path(), std::string(layout::iconFileName))));
-#endif
-
-    // Each copy is its own app to the desktop: its dock entry and launcher match its name.
     QGuiApplication::setDesktopFileName(title);
 
     WindowOptions options;
     options.title = title;
-    WindowManager& windowManager = s.windowManager;
-    QMainWindow& window = s.window;
-    const bool maximize = s.maximize;
+    const QStringList iconPaths{q(programFolder.windowIconFile())};
     startDetached(runWindowSetUp(windowManager, options,
-                                 [&windowManager, &window, iconPaths, maximize]() {
-                                     return showMainWindow(windowManager, window, iconPaths,
-                                                           maximize);
+                                 [&windowManager, iconPaths]() {
+                                     return showWindow(windowManager, iconPaths, &fileExists);
                                  }),
                   "Window set-up");
 
-    const std::optional<std::string> address =
-        layout::siteAddressFrom(co_await readConfiguration(configPath));
+    loadIconFont(q(programFolder.iconFontFile()));
+    shell = std::make_unique<ApplicationShell>(window, std::make_unique<VeltoWebViewBuilder>(),
+                                               lightThemeFromSeed(QColor::fromRgba(seedColour)));
+    shell->run();
+}
 
-    const Theme theme = lightThemeFromSeed(QColor::fromRgba(seedColour));
+int runBuilder() {
+    QMainWindow window;
+    window.resize(1280, 720);
+    quitOnClose(window);
+    QtWindowManager windowManager(window);
+    std::unique_ptr<ApplicationShell> shell;
+    bool failed = false;
+    [](QMainWindow& window, QtWindowManager& windowManager,
+       std::unique_ptr<ApplicationShell>& shell, bool& failed) -> QCoro::Task<> {
+        try {
+            co_await startBuilder(window, windowManager, shell);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "Tessarine could not start: %s\n", e.what());
+            failed = true;
+            QCoreApplication::exit(1);
+        }
+    }(window, windowManager, shell, failed);
+    const int status = failed ? 1 : QCoreApplication::exec();
+    shell.reset();
+    return status;
+}
 
-    std::unique_ptr<Screen> home;
-    if (address) {
-        allowWebEngineAsRoot();
-        const WindowTitleSetter setWindowTitle = [&windowManager](const QString& windowTitle) {
-            return windowManager.setTitle(windowTitle);
-        };
-        std::optional<removal::Plan>& pending = s.removal;
-        home = makeSitePage(
-            s.siteModule, q(*address),
-            SiteServices{setWindowTitle, programFolder, systemBrowserLauncher(),
-                         [&pending](const removal::Plan& plan) { beginRemoval(pending, plan); }});
-    } else {
-        loadIconFont(q(programFolder.iconFontFile()));
-        home = std::make_unique<VeltoWebViewBuilder>();
+// A site app's run: this start's app, and when this process becomes the engine host, the apps
+// later starts hand over, until the last has ended. Its configuration was read in `address`.
+int runSiteApps(std::unique_ptr<SingleInstance> instance, const std::string& address,
+                const std::optional<handover::Request>& thisStart,
+                const std::optional<QString>& hostAddress, std::optional<removal::Plan>& removal) {
+    // Each app's end is its window's; the program's is the last app's.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    SiteApps apps(lightThemeFromSeed(QColor::fromRgba(seedColour)));
+    std::unique_ptr<enginehost::Host> host;
+    if (thisStart && hostAddress) {
+        host = std::make_unique<enginehost::Host>(apps, *thisStart, *hostAddress);
+        if (!host->serve())
+            host.reset();
     }
-
-    s.shell = std::make_unique<ApplicationShell>(s.window, std::move(home), theme);
-    s.shell->run();
+    QObject::connect(&apps, &SiteApps::allEnded, &apps, [&host] {
+        // A start that comes from now on finds no host and runs alone.
+        if (host)
+            host->stop();
+        QCoreApplication::quit();
+    });
+    apps.open(layout::ProgramFolder(platform::executablePath()), q(address), std::move(instance));
+    const int status = QCoreApplication::exec();
+    if (host)
+        host->stop();
+    removal = apps.takeLastRemoval();
+    return status;
 }
 
 // The toolkit's part of a run, from its start to its end: the application object and everything
 // made with it are gone when this returns, the web engine's last writes included.
-int runToolkit(std::string& name, bool siteApp, SingleInstance* instance,
-               std::optional<removal::Plan>& removal) {
+int runToolkit(std::string& name, std::unique_ptr<SingleInstance> instance,
+               const std::optional<handover::Request>& thisStart,
+               const std::optional<QString>& hostAddress, std::optional<removal::Plan>& removal) {
     // The program reads no command line. Qt and the web engine would take options from it (a style
     // sheet, a debugging port onto the logged-in profile), so they are given the program's own name
     // alone, which on X11 also names the window's class.
@@ -271,45 +225,17 @@ int runToolkit(std::string& name, bool siteApp, SingleInstance* instance,
     QCoreApplication::setApplicationName(q(name));
     quietenQtReports(&platform::environmentVariable);
     quitOnTerminationSignals(&app);
-    if (instance)
-        instance->listen();
 
-    QMainWindow window;
-    window.resize(1280, 720);
-    // A site app comes back at the size the user left it; the builder always has its own.
-    const WindowStateMemory* windowState =
-        instance ? new WindowStateMemory(
-                       window, WindowStateMemory::fileIn(profileplace::storageFolder(q(name))))
-                 : nullptr;
-    quitOnClose(window);
-    QtWindowManager windowManager(window);
-    QLibrary siteModule;
-    std::unique_ptr<ApplicationShell> shell;
     if (instance) {
-        QObject::connect(instance, &SingleInstance::activationRequested, &window,
-                         [&window, &windowManager] {
-                             // A window not shown yet comes up on its own when set up.
-                             if (window.isVisible())
-                                 startDetached(windowManager.show(), "Bringing the window forward");
-                         });
+        // The quick look found a site app; its configuration is read once more, now in its place.
+        const std::optional<std::string> address =
+            configuredAddress(layout::ProgramFolder(platform::executablePath()).configFile());
+        if (address)
+            return runSiteApps(std::move(instance), *address, thisStart, hostAddress, removal);
+        // Gone or changed since the quick look: the builder, as for any folder without one.
+        instance.reset();
     }
-
-    bool failed = false;
-    [](StartUp s, bool& failed) -> QCoro::Task<> {
-        try {
-            co_await startUp(s);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "Tessarine could not start: %s\n", e.what());
-            failed = true;
-            QCoreApplication::exit(1);
-        }
-    }(StartUp{window, windowManager, siteModule, shell, siteApp, removal,
-                                windowState && windowState->wasMaximized()},
-                                failed);
-
-    const int status = failed ? 1 : app.exec();
-    shell.reset();
-    return status;
+    return runBuilder();
 }
 
 } // namespace
@@ -323,20 +249,37 @@ int main(int, char**) {
     const std::jthread fontLookup = siteApp ? std::jthread() : platform::startFontLookup();
     std::string name = ownName();
     std::unique_ptr<SingleInstance> instance;
+    std::optional<handover::Request> thisStart;
+    std::optional<QString> hostAddress;
     if (siteApp) {
+        // The engine host of this user and build, when one runs, opens this app beside its own:
+        // this start then ends before the toolkit or the engine is loaded.
+        thisStart = enginehost::thisStart();
+        if (thisStart)
+            hostAddress = enginehost::addressFor(thisStart->build);
+        if (hostAddress) {
+            const std::optional<handover::Answer> answer =
+                enginehost::handOver(*hostAddress, *thisStart, handOverPatience);
+            if (answer && (answer->outcome == handover::Outcome::Opened ||
+                           answer->outcome == handover::Outcome::Raised))
+                return 0;
+            if (answer && answer->outcome == handover::Outcome::Refused)
+                std::fprintf(stderr, "The running site apps' engine did not take this app (%s): "
+                                     "it runs with an engine of its own.\n",
+                             answer->reason.c_str());
+        }
         int status = 0;
         instance = guardProfile(name, status);
         if (!instance)
             return status;
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        allowWebEngineAsRoot();
     }
     std::optional<removal::Plan> removal;
-    const int status = runToolkit(name, siteApp, instance.get(), removal);
-    // The web engine writes to the profile until the toolkit has ended: only now can it go, with
-    // the profile's lock first.
-    if (removal) {
-        instance.reset();
+    const int status = runToolkit(name, std::move(instance), thisStart, hostAddress, removal);
+    // The web engine writes to the profile until the toolkit has ended: only now can it go, the
+    // profile's lock having gone with its app.
+    if (removal)
         finishRemoval(*removal);
-    }
     return status;
 }

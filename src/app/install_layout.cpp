@@ -9,8 +9,13 @@
 namespace layout {
 
 ProgramFolder::ProgramFolder(const std::string& executablePath)
-    : m_path(paths::native::directoryPart(executablePath))
+    : m_executable(executablePath)
+    , m_path(paths::native::directoryPart(executablePath))
     , m_title(paths::native::baseNameWithoutExtension(executablePath)) {}
+
+const std::string& ProgramFolder::executable() const {
+    return m_executable;
+}
 
 const std::string& ProgramFolder::path() const {
     return m_path;

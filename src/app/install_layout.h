@@ -33,6 +33,8 @@ public:
     // `executablePath` is the resolved full path of the running executable.
     explicit ProgramFolder(const std::string& executablePath);
 
+    // The executable's path, as given.
+    const std::string& executable() const;
     // The directory part of the executable's path: for an executable at a drive root, the root.
     const std::string& path() const;
     // The executable's base name without its extension: the window title, and the name of the
@@ -51,6 +53,7 @@ public:
     std::string assetPath(std::string_view assetName) const;
 
 private:
+    std::string m_executable;
     std::string m_path;
     std::string m_title;
 };

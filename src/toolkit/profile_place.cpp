@@ -9,10 +9,13 @@ namespace profileplace {
 
 namespace {
 
+QString relativeRoot() {
+    return QLatin1Char('/') + QLatin1String(layout::companyName) + QLatin1Char('/') +
+           QLatin1String(layout::productName) + QStringLiteral("/WebProfiles");
+}
+
 QString relativeFolder(const QString& windowTitle) {
-    static const QString makerAndProduct = QLatin1Char('/') + QLatin1String(layout::companyName) +
-                                           QLatin1Char('/') + QLatin1String(layout::productName);
-    return makerAndProduct + QStringLiteral("/WebProfiles/") + folderName(windowTitle);
+    return relativeRoot() + QLatin1Char('/') + folderName(windowTitle);
 }
 
 } // namespace
@@ -32,6 +35,14 @@ QString storageFolder(const QString& windowTitle) {
 QString cacheFolder(const QString& windowTitle) {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
            relativeFolder(windowTitle);
+}
+
+QString storageRoot() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + relativeRoot();
+}
+
+QString cacheRoot() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + relativeRoot();
 }
 
 } // namespace profileplace

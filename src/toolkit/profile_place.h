@@ -20,4 +20,9 @@ QString storageFolder(const QString& windowTitle);
 // The profile's cache, under the user's cache folder: .../Veltorum/Tessarine/WebProfiles/<name>.
 QString cacheFolder(const QString& windowTitle);
 
+// The folders that hold every app's profile and every app's cache:
+// .../Veltorum/Tessarine/WebProfiles under the user's data and cache folders.
+QString storageRoot();
+QString cacheRoot();
+
 } // namespace profileplace

@@ -63,19 +63,25 @@ SingleInstance::SingleInstance(const QString& folder, ServerName serverName)
     m_lock.setStaleLockTime(0);
 }
 
+bool SingleInstance::tryClaim() {
+    QDir().mkpath(m_folder);
+    if (m_lock.tryLock(0))
+        return true;
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        // The folder cannot hold a lock at all (no permission, full disk): nothing to hand over
+        // to, and refusing to start would help nobody.
+        std::fprintf(stderr, "Cannot lock %s: other starts of this app are not kept away.\n",
+                     qPrintable(QDir::toNativeSeparators(m_lock.fileName())));
+        return true;
+    }
+    return false;
+}
+
 SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds patience) {
     const QDeadlineTimer deadline(patience);
-    QDir().mkpath(m_folder);
     for (;;) {
-        if (m_lock.tryLock(0))
+        if (tryClaim())
             return Claim::First;
-        if (m_lock.error() != QLockFile::LockFailedError) {
-            // The folder cannot hold a lock at all (no permission, full disk): nothing to hand over
-            // to, and refusing to start would help nobody.
-            std::fprintf(stderr, "Cannot lock %s: other starts of this app are not kept away.\n",
-                         qPrintable(QDir::toNativeSeparators(m_lock.fileName())));
-            return Claim::First;
-        }
         // With no place for a socket there is nobody to ask: waiting would not help.
         if (m_serverName.name.isEmpty())
             return Claim::NoAnswer;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr int windowTimeoutMs = 30000;
@@ -37,31 +39,55 @@ QStringList appsOwn(const QStringList& paths) {
     return own;
 }
 
-class AppRemoval : public ProgramOnDisplay {};
+class AppRemoval : public ProgramOnDisplay {
+protected:
+    // Installed as the installer leaves an app: the program under its name in
+    // <local app data>/VeltoApps/<name> (local app data is XDG_DATA_HOME here), its configuration
+    // and icon, and the launchers the shortcut script's host saved. Returns the executable.
+    QString installed(const QString& name) {
+        const QString folder = m_home + "/.local/share/VeltoApps/" + name;
+        const QString exe = copyProgramFolder(folder, name + ".exe");
+        QFile::remove(folder + "/veltorum_tessarine.ico");
+        writeFile(folder + "/app_config.txt", m_server.url("/").toUtf8());
+        QFile::copy(TESSARINE_SOURCE_DIR "/assets/veltorum_tessarine.ico", folder + "/app.ico");
+        writeFile(folder + "/create_shortcut.vbs",
+                  QByteArray::fromStdString(scriptFileBytes(shortcutScript(
+                      name.toStdString(), exe.toStdString(), folder.toStdString(),
+                      (folder + "/app.ico").toStdString()))));
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_home);
+        env.insert("XDG_CONFIG_HOME", m_home + "/.config");
+        env.insert("XDG_DATA_HOME", m_home + "/.local/share");
+        host.setProcessEnvironment(env);
+        host.start(folder + "/wscript.exe", {folder + "/create_shortcut.vbs"});
+        EXPECT_TRUE(host.waitForFinished(20000));
+        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+        return exe;
+    }
+
+    // Removes Shop from its window's menu: the entry is the menu's last; the question's default
+    // is to keep the app, so Tab goes to the removal button before Space presses it.
+    void removeFromTheMenu(const QString& window, const std::function<bool()>& stillThere) {
+        xdotool({"mousemove", "--window", window, "300", "300", "click", "3"});
+        QTest::qWait(700);
+        xdotool({"key", "Up", "Return"});
+        QTest::qWait(1000);
+        EXPECT_TRUE(stillThere()) << "nothing goes before the answer";
+        xdotool({"key", "Tab", "space"});
+    }
+
+    void expectShopGoneAndTheRestKept() {
+        const QStringList left = appsOwn(findAll(m_home));
+        EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
+        // Other apps' places stay.
+        EXPECT_TRUE(QDir(m_home + "/.local/share/VeltoApps").exists());
+        EXPECT_TRUE(QDir(m_home + "/.local/share/applications").exists());
+    }
+};
 
 TEST_F(AppRemoval, TheMenusRemovalAsksThenLeavesNothingOfTheAppBehind) {
-    // Installed as the installer leaves an app: the program under its name in
-    // <local app data>/VeltoApps/Shop (local app data is XDG_DATA_HOME here), its configuration
-    // and icon, and the launchers the shortcut script's host saved.
-    const QString folder = m_home + "/.local/share/VeltoApps/Shop";
-    const QString exe = copyProgramFolder(folder, "Shop.exe");
-    QFile::remove(folder + "/veltorum_tessarine.ico");
-    writeFile(folder + "/app_config.txt", m_server.url("/").toUtf8());
-    QFile::copy(TESSARINE_SOURCE_DIR "/assets/veltorum_tessarine.ico", folder + "/app.ico");
-    writeFile(folder + "/create_shortcut.vbs",
-              QByteArray::fromStdString(scriptFileBytes(
-                  shortcutScript("Shop", (folder + "/Shop.exe").toStdString(), folder.toStdString(),
-                                 (folder + "/app.ico").toStdString()))));
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_home);
-    env.insert("XDG_CONFIG_HOME", m_home + "/.config");
-    env.insert("XDG_DATA_HOME", m_home + "/.local/share");
-    host.setProcessEnvironment(env);
-    host.start(folder + "/wscript.exe", {folder + "/create_shortcut.vbs"});
-    ASSERT_TRUE(host.waitForFinished(20000));
-    ASSERT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-
+    const QString exe = installed("Shop");
     const auto program = startProgram(exe, m_home, m_root.path());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_server.requests().isEmpty(); }, windowTimeoutMs))
         << program->standardError().toStdString();
@@ -75,24 +101,39 @@ TEST_F(AppRemoval, TheMenusRemovalAsksThenLeavesNothingOfTheAppBehind) {
           "apps/veltoapps-Shop.png", "/WebProfiles/Shop"})
         EXPECT_TRUE(before.filter(part).size() > 0) << part << " is there before";
 
-    // The entry is the menu's last; the question's default is to keep the app, so Tab goes to
-    // the removal button before Space presses it.
-    xdotool({"mousemove", "--window", window, "300", "300", "click", "3"});
-    QTest::qWait(700);
-    xdotool({"key", "Up", "Return"});
-    QTest::qWait(1000);
-    EXPECT_EQ(program->process->state(), QProcess::Running) << "nothing goes before the answer";
-    xdotool({"key", "Tab", "space"});
+    removeFromTheMenu(window, [&] { return program->process->state() == QProcess::Running; });
 
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return program->process->state() == QProcess::NotRunning; }, 30000))
         << "the app ends after its removal";
     EXPECT_EQ(program->process->exitCode(), 0) << program->standardError().toStdString();
-    const QStringList left = appsOwn(findAll(m_home));
-    EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
-    // Other apps' places stay.
-    EXPECT_TRUE(QDir(m_home + "/.local/share/VeltoApps").exists());
-    EXPECT_TRUE(QDir(m_home + "/.local/share/applications").exists());
+    expectShopGoneAndTheRestKept();
+}
+
+// An app whose window another app's process holds (the engine host) goes the same way, while that
+// process and its own app go on.
+TEST_F(AppRemoval, AnAppHeldBesideAnotherGoesWhileTheOtherStays) {
+    const QString mail = installed("Mail");
+    const QString shop = installed("Shop");
+    const auto host = startProgram(mail, m_home, m_root.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_server.requests().isEmpty(); }, windowTimeoutMs))
+        << host->standardError().toStdString();
+    const auto later = startProgram(shop, m_home, m_root.path());
+    ASSERT_TRUE(later->process->waitForFinished(15000));
+    ASSERT_EQ(later->process->exitCode(), 0) << "Shop did not open in Mail's process";
+    QTest::qWait(1500); // the window that shows the page, once the web view has joined it
+    const QString window = waitForWindow("Shop", windowTimeoutMs);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(appsOwn(findAll(m_home)).filter("/WebProfiles/Shop").isEmpty());
+
+    removeFromTheMenu(window, [] { return !windowsTitled("Shop").isEmpty(); });
+
+    EXPECT_TRUE(QTest::qWaitFor([] { return windowsTitled("Shop").isEmpty(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return appsOwn(findAll(m_home)).isEmpty(); }, 10000));
+    expectShopGoneAndTheRestKept();
+    EXPECT_EQ(host->process->state(), QProcess::Running) << host->standardError().toStdString();
+    EXPECT_FALSE(waitForWindow("Mail", 1000).isEmpty());
+    EXPECT_TRUE(QFile::exists(mail));
 }
 
 } // namespace

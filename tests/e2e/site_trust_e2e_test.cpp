@@ -4,6 +4,7 @@
 // offers the site again; a blank page leads back home; a page with unsaved work is asked before
 // any close, and closing stays always possible; a page stuck in its script is offered a reload.
 #include "e2e/support/close_request.h"
+#include "e2e/support/engine_processes.h"
 #include "e2e/support/program_under_test.h"
 
 #include <QDir>
@@ -24,46 +25,6 @@ const QString unresponsiveTitle = QStringLiteral("الصفحة لا تستجيب
 // Every key the page gets is told to the server as "GET /key?<key>".
 const QByteArray keyReporter =
     "<script>document.addEventListener('keydown', e => fetch('/key?' + e.key));</script>";
-
-// The parent process id of a process, from /proc; 0 when it is gone.
-qint64 parentOf(qint64 process) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    // "pid (name) state ppid ...": the name may hold blanks, so read after its closing bracket.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() : 0;
-}
-
-QByteArray commandLineOf(qint64 process) {
-    QFile file(QStringLiteral("/proc/%1/cmdline").arg(process));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The program's page processes: the web engine's processes whose parent is its zygote.
-QList<qint64> renderersOf(qint64 program) {
-    QList<qint64> all;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 id = entry.toLongLong(&number);
-        if (number)
-            all.append(id);
-    }
-    auto descends = [&](qint64 process) {
-        for (qint64 up = parentOf(process); up > 1; up = parentOf(up))
-            if (up == program)
-                return true;
-        return false;
-    };
-    QList<qint64> renderers;
-    for (const qint64 process : all) {
-        const qint64 parent = parentOf(process);
-        if (parent > 1 && commandLineOf(parent).contains("--type=zygote") && descends(process))
-            renderers.append(process);
-    }
-    return renderers;
-}
 
 class TrustedWindow : public ProgramOnDisplay {
 protected:

@@ -2,6 +2,7 @@
 
 #include "site/page/site_page.h"
 #include "site/recovery/unresponsive_question.h"
+#include "toolkit/quit_on_close.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -99,7 +100,8 @@ bool CloseGuard::eventFilter(QObject* watched, QEvent* event) {
             m_window.follow();
         return QObject::eventFilter(watched, event);
     }
-    if (watched != m_window.window() || event->type() != QEvent::Close || m_allowed || isQuitting())
+    if (watched != m_window.window() || event->type() != QEvent::Close || m_allowed || isQuitting() ||
+        closesWithoutAsking(m_window.window()))
         return QObject::eventFilter(watched, event);
     // Asked again before the page agreed, or over one of the page's dialogs: the user insists.
     if (m_waiting || m_page->dialogs().isAsking()) {

@@ -11,7 +11,7 @@
 namespace pagedialog {
 
 int run(QDialog* dialog, QWidget* pageWidget) {
-    if (closeRequested())
+    if (closeRequested(pageWidget))
         return QDialog::Rejected;
     QPointer<QDialog> shown = dialog;
     QPointer<QWidget> page = pageWidget;
@@ -26,8 +26,12 @@ int run(QDialog* dialog, QWidget* pageWidget) {
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
-    // Ends with the dialog's result, or with the program's quit, which ends every running loop.
-    const int result = loop.exec();
+    // Ends with the dialog's result, with the app's close (which rejects its dialogs), or with the
+    // program's quit, which ends every running loop.
+    const int result = [&] {
+        const PageDialogLoop running(pageWidget);
+        return loop.exec();
+    }();
     if (closeRequested()) {
         // The quit may have been taken by this loop alone; the program's own loop must end too.
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,

@@ -1,5 +1,7 @@
 #include "site/files/file_chooser.h"
 
+#include "toolkit/quit_on_close.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,7 +31,12 @@ QStringList FileChooser::choose(QWidget* parent, QWebEnginePage::FileSelectionMo
     dialog->setFileMode(fileMode);
     if (fileMode == QFileDialog::Directory)
         dialog->setOption(QFileDialog::ShowDirsOnly);
-    const bool chosen = dialog->exec() == QDialog::Accepted;
+    // Over this app's window only: other apps the process holds stay usable meanwhile.
+    dialog->setWindowModality(Qt::WindowModal);
+    const bool chosen = [&] {
+        const PageDialogLoop running(parent);
+        return dialog->exec() == QDialog::Accepted;
+    }();
     if (!dialog)
         return {}; // the window went while the dialog was up
     const QStringList files = chosen ? dialog->selectedFiles() : QStringList();

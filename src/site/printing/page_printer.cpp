@@ -1,6 +1,7 @@
 #include "site/printing/page_printer.h"
 
 #include "site/printing/pdf_pages.h"
+#include "toolkit/quit_on_close.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -158,8 +159,11 @@ bool PagePrinter::makeDocument(const QPageLayout& layout) {
         },
         layout);
     QTimer::singleShot(pdfTimeoutMs, &wait->loop, &QEventLoop::quit);
-    if (!wait->done)
+    if (!wait->done) {
+        // The app is not torn down from under this wait.
+        const PageDialogLoop running(m_area.data());
         wait->loop.exec();
+    }
     if (wait->pdf.isEmpty() || !m_folder)
         return false;
     std::shared_ptr<PdfPages> document = readDocument(

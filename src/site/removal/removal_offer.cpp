@@ -2,7 +2,6 @@
 
 #include "app/error.h"
 #include "platform/app_removal.h"
-#include "platform/executable_path.h"
 #include "toolkit/profile_place.h"
 
 #include <QMessageBox>
@@ -46,7 +45,7 @@ void RemovalOffer::offer() {
     const QString title = q(m_services.programFolder.title());
     removal::Plan plan;
     try {
-        plan = removal::planFor(platform::executablePath(),
+        plan = removal::planFor(m_services.programFolder.executable(),
                                 {profileplace::storageFolder(title).toStdString(),
                                  profileplace::cacheFolder(title).toStdString()});
     } catch (const std::exception& e) {

@@ -1,0 +1,136 @@
+#include "host/site_app.h"
+
+#include "app/error.h"
+#include "app/paths.h"
+#include "host/window_identity.h"
+#include "site/site_module.h"
+#include "toolkit/async.h"
+#include "toolkit/browser_launcher.h"
+#include "toolkit/module_entry.h"
+#include "toolkit/profile_place.h"
+#include "toolkit/quit_on_close.h"
+#include "toolkit/window_setup.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace {
+
+QString q(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+// Loads the site page module from the program folder's data/lib/ (once per process: every app of
+// one build has the same module) and makes the page with it.
+std::unique_ptr<Screen> makeSitePage(QLibrary& module, const QString& address,
+                                     const SiteServices& services) {
+    const auto make = resolveEntry<MakeSitePage>(
+        module, q(services.programFolder.siteModuleFile(TESSARINE_SITE_MODULE_FILE)),
+        siteModuleEntry);
+    if (!make)
+        throw Error("The site page could not be loaded: " + module.errorString().toStdString());
+    return std::unique_ptr<Screen>(make(address, services));
+}
+
+// Shows the window as the window set-up ends. The set-up centres it at its normal size first, so
+// that leaving maximised later brings it back there.
+QCoro::Task<> showAppWindow(WindowManager& windowManager, QWidget& window, QStringList iconPaths,
+                            bool maximize) {
+    co_await showWindow(windowManager, iconPaths,
+                        [](const QString& path) { return QFileInfo(path).isFile(); });
+    if (maximize)
+        window.showMaximized();
+}
+
+} // namespace
+
+SiteApp::SiteApp(layout::ProgramFolder folder, QString address,
+                 std::unique_ptr<SingleInstance> instance, QLibrary& siteModule, Theme theme,
+                 std::function<void(SiteApp&, const removal::Plan&)> removeApp,
+                 const QByteArray& startupId)
+    : m_folder(std::move(folder))
+    , m_name(q(m_folder.title()))
+    , m_address(std::move(address))
+    , m_siteModule(siteModule)
+    , m_theme(std::move(theme))
+    , m_removeApp(std::move(removeApp))
+    , m_instance(std::move(instance))
+    , m_windowManager(m_window) {
+    m_window.resize(1280, 720);
+    // The app comes back at the size the user left it.
+    m_windowState = std::make_unique<WindowStateMemory>(
+        m_window, WindowStateMemory::fileIn(profileplace::storageFolder(m_name)));
+    windowidentity::give(m_window, m_name, startupId);
+    endOnClose(m_window, [this] { onClosed(); });
+    m_instance->listen();
+    connect(m_instance.get(), &SingleInstance::activationRequested, this, &SiteApp::raise);
+}
+
+SiteApp::~SiteApp() {
+    // The page and its pop-ups go before the profile they use, the window after them, the
+    // profile's lock last of all.
+    m_shell.reset();
+}
+
+QString SiteApp::name() const {
+    return m_name;
+}
+
+const layout::ProgramFolder& SiteApp::folder() const {
+    return m_folder;
+}
+
+QCoro::Task<> SiteApp::start() {
+    co_await m_windowManager.ensureInitialized();
+
+    // The program's own window icon when it is beside the executable; on Linux a site app has the
+    // icon its user chose for it (app.ico, beside it in its install folder) otherwise, so that task
+    // bars and window switchers show the app's own icon. Windows takes that from the shortcut.
+    QStringList iconPaths{q(m_folder.windowIconFile())};
+#ifndef _WIN32
+    iconPaths.append(q(paths::native::join(m_folder.path(), std::string(layout::iconFileName))));
+#endif
+    WindowOptions options;
+    options.title = m_name;
+    const bool maximize = m_windowState->wasMaximized();
+    startDetached(runWindowSetUp(m_windowManager, options,
+                                 [this, iconPaths, maximize]() {
+                                     return showAppWindow(m_windowManager, m_window, iconPaths,
+                                                          maximize);
+                                 }),
+                  "Window set-up");
+
+    const WindowTitleSetter setWindowTitle = [this](const QString& windowTitle) {
+        return m_windowManager.setTitle(windowTitle);
+    };
+    SiteServices services{setWindowTitle, m_folder, systemBrowserLauncher(), {}};
+    if (m_removeApp)
+        services.removeApp = [this](const removal::Plan& plan) { m_removeApp(*this, plan); };
+    m_shell = std::make_unique<ApplicationShell>(
+        m_window, makeSitePage(m_siteModule, m_address, services), m_theme);
+    m_shell->run();
+}
+
+void SiteApp::raise() {
+    // A window not shown yet comes up on its own when set up.
+    if (m_window.isVisible())
+        startDetached(m_windowManager.show(), "Bringing the window forward");
+}
+
+void SiteApp::end() {
+    closeWithoutAsking(m_window);
+    m_window.close();
+}
+
+bool SiteApp::canGo() const {
+    return PageDialogLoop::runningIn(m_window) == 0;
+}
+
+void SiteApp::onClosed() {
+    m_windowState->save();
+    // A question a page is asking now goes with the window: its loop returns, answered no.
+    for (QDialog* dialog : m_window.findChildren<QDialog*>())
+        dialog->reject();
+    emit ended();
+}

@@ -1,0 +1,126 @@
+#include "host/site_apps.h"
+
+#include "platform/executable_path.h"
+#include "toolkit/async.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// How often an ended app whose page still has a dialog's loop on the stack is looked at again.
+constexpr int lookAgainMs = 50;
+
+// The engine's helper processes may write a last file of a profile just after it has gone.
+constexpr std::chrono::milliseconds lastWritesMs{300};
+
+void reportLeft(const std::vector<std::string>& left) {
+    for (const std::string& path : left)
+        std::fprintf(stderr, "Could not remove %s\n", path.c_str());
+}
+
+std::string keptExecutable([[maybe_unused]] const removal::Plan& plan) {
+#ifdef _WIN32
+    return platform::executablePath();
+#else
+    return {};
+#endif
+}
+
+} // namespace
+
+void finishRemoval(const removal::Plan& plan) {
+    (void)removal::removeEverything(plan, keptExecutable(plan));
+    // A second pass takes what the engine's helper processes wrote as they went.
+    std::this_thread::sleep_for(lastWritesMs);
+    reportLeft(removal::removeEverything(plan, keptExecutable(plan)));
+}
+
+SiteApps::SiteApps(Theme theme)
+    : m_theme(std::move(theme)) {}
+
+SiteApps::~SiteApps() {
+    m_apps.clear();
+}
+
+void SiteApps::open(layout::ProgramFolder folder, QString address,
+                    std::unique_ptr<SingleInstance> instance, const QByteArray& startupId) {
+    auto app = std::make_unique<SiteApp>(
+        std::move(folder), std::move(address), std::move(instance), m_siteModule, m_theme,
+        [this](SiteApp& which, const removal::Plan& plan) { remove(which, plan); }, startupId);
+    SiteApp* opened = app.get();
+    m_apps.push_back(std::move(app));
+    connect(opened, &SiteApp::ended, this, [this, opened] {
+        // Never from inside the app's own close: its window is still handling it.
+        QTimer::singleShot(0, this, [this, opened] { letGo(opened); });
+    });
+    [](SiteApps* apps, SiteApp* app) -> QCoro::Task<> {
+        QPointer<SiteApp> alive = app;
+        try {
+            co_await app->start();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s could not start: %s\n",
+                         alive ? qPrintable(app->name()) : "A site app", e.what());
+            if (apps->m_apps.size() == 1 && alive) {
+                QCoreApplication::exit(1);
+                co_return;
+            }
+            if (alive)
+                app->end();
+        }
+    }(this, opened);
+}
+
+SiteApp* SiteApps::find(const QString& name) const {
+    const auto found = std::find_if(m_apps.begin(), m_apps.end(),
+                                    [&name](const auto& app) { return app->name() == name; });
+    return found == m_apps.end() ? nullptr : found->get();
+}
+
+std::optional<removal::Plan> SiteApps::takeLastRemoval() {
+    return std::exchange(m_lastRemoval, std::nullopt);
+}
+
+void SiteApps::remove(SiteApp& app, const removal::Plan& plan) {
+    // The launchers and icon go at once, so that nothing starts the app again while it ends; the
+    // rest once its page and profile are gone.
+    reportLeft(removal::removeLaunchers(plan));
+    m_removals[&app] = plan;
+    app.end();
+}
+
+void SiteApps::letGo(SiteApp* app) {
+    const auto found = std::find_if(m_apps.begin(), m_apps.end(),
+                                    [app](const auto& held) { return held.get() == app; });
+    if (found == m_apps.end())
+        return;
+    if (!app->canGo()) {
+        QTimer::singleShot(lookAgainMs, this, [this, app] { letGo(app); });
+        return;
+    }
+    std::optional<removal::Plan> plan;
+    if (const auto removing = m_removals.find(app); removing != m_removals.end()) {
+        plan = removing->second;
+        m_removals.erase(removing);
+    }
+    m_apps.erase(found);
+    if (m_apps.empty()) {
+        m_lastRemoval = std::move(plan);
+        emit allEnded();
+        return;
+    }
+    if (plan) {
+        // The engine goes on for the other apps; the profile's files are closed with its pages.
+        (void)removal::removeEverything(*plan, keptExecutable(*plan));
+        QTimer::singleShot(lastWritesMs, this, [plan = *plan] {
+            reportLeft(removal::removeEverything(plan, keptExecutable(plan)));
+        });
+    }
+}

@@ -1,0 +1,88 @@
+#include "host/window_identity.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace windowidentity {
+
+// Sets the native window's class (posix: X11 only; elsewhere nothing).
+void setNativeClass(QWidget& window, const QString& name);
+// Names the launch the native window answers (X11 only); ends the launch's feedback once shown.
+void setStartupId(QWidget& window, const QByteArray& startupId);
+void endStartup(QWidget& window, const QByteArray& startupId);
+
+namespace {
+
+constexpr char nameProperty[] = "tessarineAppName";
+constexpr char startupProperty[] = "tessarineStartupId";
+
+class IdentityFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::WinIdChange || type == QEvent::Show) && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow()) {
+                const QString name = of(widget);
+                if (!name.isEmpty()) {
+                    // Wayland reads the app id from here each time a window is made, which follows
+                    // its Show.
+                    const QByteArray startupId = widget->property(startupProperty).toByteArray();
+                    if (type == QEvent::Show) {
+                        QGuiApplication::setDesktopFileName(name);
+                        if (!startupId.isEmpty()) {
+                            // Once: the launch is over when its window is up.
+                            widget->setProperty(startupProperty, QVariant());
+                            QTimer::singleShot(0, widget, [widget, startupId] {
+                                endStartup(*widget, startupId);
+                            });
+                        }
+                    } else if (widget->internalWinId()) {
+                        setNativeClass(*widget, name);
+                        if (!startupId.isEmpty())
+                            setStartupId(*widget, startupId);
+                    }
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void watchWindows() {
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    QCoreApplication::instance()->installEventFilter(new IdentityFilter(QCoreApplication::instance()));
+}
+
+} // namespace
+
+void give(QWidget& appWindow, const QString& name, const QByteArray& startupId) {
+    watchWindows();
+    appWindow.setProperty(nameProperty, name);
+    if (!startupId.isEmpty())
+        appWindow.setProperty(startupProperty, startupId);
+    QGuiApplication::setDesktopFileName(name);
+    if (appWindow.internalWinId())
+        setNativeClass(appWindow, name);
+}
+
+QString of(const QWidget* widget) {
+    for (const QWidget* window = widget ? widget->window() : nullptr; window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        const QVariant name = window->property(nameProperty);
+        if (name.isValid())
+            return name.toString();
+    }
+    return {};
+}
+
+} // namespace windowidentity

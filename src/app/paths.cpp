@@ -82,6 +82,37 @@ Parsed parsePosix(std::string_view p) {
     return r;
 }
 
+// Whether every separator-delimited part of a body is a name: none empty, "." or "..", and none
+// holding a character that `forbidden` refuses.
+bool allPartsAreNames(std::string_view body, SeparatorTest isSep, bool (*forbidden)(char)) {
+    if (body.empty())
+        return false;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = start;
+        while (end < body.size() && !isSep(body[end]))
+            ++end;
+        const std::string_view part = body.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        for (char c : part)
+            if (forbidden(c))
+                return false;
+        if (end == body.size())
+            return true;
+        start = end + 1;
+    }
+}
+
+bool forbiddenInWindowsName(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '<' || c == '>' || c == ':' || c == '"' ||
+           c == '|' || c == '?' || c == '*';
+}
+
+bool forbiddenInPosixName(char c) {
+    return c == '\0';
+}
+
 std::string_view withoutTrailingSeparators(std::string_view s, SeparatorTest isSep) {
     while (!s.empty() && isSep(s.back()))
         s.remove_suffix(1);
@@ -185,6 +216,17 @@ std::string baseNameWithoutExtension(const std::string& path) {
     return baseNameWithoutExtensionOf(parseWindows(path), isWindowsSeparator);
 }
 
+bool isPlainAbsolute(const std::string& path) {
+    const Parsed p = parseWindows(path);
+    if (p.kind == RootKind::Drive)
+        return allPartsAreNames(p.body, isWindowsSeparator, forbiddenInWindowsName);
+    if (p.kind != RootKind::Network || p.prefix.size() == p.root.size())
+        return false;
+    // The server and the share are names too; "\\?\" and "\\.\" begin device paths.
+    return allPartsAreNames(p.root.substr(2), isWindowsSeparator, forbiddenInWindowsName) &&
+           allPartsAreNames(p.body, isWindowsSeparator, forbiddenInWindowsName);
+}
+
 } // namespace windows
 
 namespace posix {
@@ -216,6 +258,12 @@ std::string baseName(const std::string& path) {
 
 std::string baseNameWithoutExtension(const std::string& path) {
     return baseNameWithoutExtensionOf(parsePosix(path), isPosixSeparator);
+}
+
+bool isPlainAbsolute(const std::string& path) {
+    const Parsed p = parsePosix(path);
+    return p.kind == RootKind::Posix &&
+           allPartsAreNames(p.body, isPosixSeparator, forbiddenInPosixName);
 }
 
 } // namespace posix

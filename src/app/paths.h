@@ -15,6 +15,11 @@ std::string joinAll(const std::vector<std::string>& parts);
 std::string directoryPart(const std::string& path);
 std::string baseName(const std::string& path);
 std::string baseNameWithoutExtension(const std::string& path);
+// Whether the path names a file below a drive root ("C:\...") or a network share
+// ("\\server\share\..."), through parts that are all names: none empty, "." or "..", none
+// holding a character that no Windows file name may hold (control characters, < > : " | ? *).
+// Device paths ("\\?\...", "\\.\...") are not plain.
+bool isPlainAbsolute(const std::string& path);
 inline constexpr char separator = '\\';
 } // namespace windows
 
@@ -24,6 +29,9 @@ std::string joinAll(const std::vector<std::string>& parts);
 std::string directoryPart(const std::string& path);
 std::string baseName(const std::string& path);
 std::string baseNameWithoutExtension(const std::string& path);
+// Whether the path begins at the root "/" and goes on through parts that are all names: none
+// empty, "." or "..".
+bool isPlainAbsolute(const std::string& path);
 inline constexpr char separator = '/';
 } // namespace posix
 

@@ -83,6 +83,16 @@ bool isTrimmed(char32_t c) {
            c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
+bool isValidUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Decoded d = decodeAt(bytes, i);
+        if (d.problem)
+            return false;
+        i += d.length;
+    }
+    return true;
+}
+
 std::string trim(std::string_view utf8) {
     std::size_t begin = 0;
     while (begin < utf8.size()) {

@@ -11,6 +11,10 @@ namespace text {
 // U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000, U+FEFF.
 bool isTrimmed(char32_t c);
 
+// Whether the bytes are strict UTF-8: no overlong forms, surrogates, values beyond U+10FFFF or
+// sequences cut short.
+bool isValidUtf8(std::string_view bytes);
+
 // Removes those characters from both ends of UTF-8 text; characters inside stay.
 std::string trim(std::string_view utf8);
 

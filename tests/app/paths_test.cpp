@@ -228,4 +228,58 @@ TEST(PosixPaths, BaseNameWithoutExtension) {
             << "base name without extension of \"" << c.path << "\"";
 }
 
+struct PlainCase {
+    std::string path;
+    bool plain;
+};
+
+TEST(WindowsPaths, IsPlainAbsolute) {
+    const std::vector<PlainCase> cases = {
+        {R"(C:\Apps\Shop.exe)", true},
+        {"c:/Apps/Shop.exe", true},
+        {R"(C:\Apps/Shop Ünï.exe)", true},
+        {R"(\\server\share\Apps\Shop.exe)", true},
+        {R"(C:\)", false},
+        {R"(\\server\share)", false},
+        {R"(\\server\share\)", false},
+        {R"(C:Apps\Shop.exe)", false},
+        {R"(\Apps\Shop.exe)", false},
+        {R"(Apps\Shop.exe)", false},
+        {R"(C:\Apps\..\Shop.exe)", false},
+        {R"(C:\Apps\.\Shop.exe)", false},
+        {R"(C:\Apps\\Shop.exe)", false},
+        {R"(C:\Apps\Shop.exe\)", false},
+        {R"(C:\Apps\Shop.exe:stream)", false},
+        {R"(C:\Apps\Sh?p.exe)", false},
+        {"C:\\Apps\\Sh\top.exe", false},
+        {R"(\\?\C:\Apps\Shop.exe)", false},
+        {R"(\\.\pipe\name)", false},
+        {R"(\\..\share\Shop.exe)", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths::windows::isPlainAbsolute(c.path), c.plain) << "\"" << c.path << "\"";
+}
+
+TEST(PosixPaths, IsPlainAbsolute) {
+    const std::vector<PlainCase> cases = {
+        {"/opt/Shop/Shop.exe", true},
+        {"/opt/Sh op/Ünï.exe", true},
+        {R"(/opt/C:\x.exe)", true},
+        {"/.hidden/x", true},
+        {"/", false},
+        {"opt/Shop.exe", false},
+        {"./Shop.exe", false},
+        {"/opt/../Shop.exe", false},
+        {"/opt/./Shop.exe", false},
+        {"/opt//Shop.exe", false},
+        {"/opt/Shop.exe/", false},
+        {"/opt/..", false},
+        {R"(C:\x.exe)", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths::posix::isPlainAbsolute(c.path), c.plain) << "\"" << c.path << "\"";
+}
+
 } // namespace

@@ -136,6 +136,17 @@ TEST(ReadTextFile, RejectsBytesThatAreNotStrictUtf8) {
     }
 }
 
+TEST(IsValidUtf8, AcceptsEveryLengthAndRefusesWhatStrictDecodingRefuses) {
+    for (const std::string& good :
+         std::vector<std::string>{"", "plain", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x9A\x80",
+                                  "\xF4\x8F\xBF\xBF", std::string("a\0b", 3)})
+        EXPECT_TRUE(text::isValidUtf8(good)) << good;
+    for (const std::string& bad :
+         std::vector<std::string>{"\xC0\x80", "x\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF", "\x80",
+                                  "abc\xE2\x82", "\xE2\x82x"})
+        EXPECT_FALSE(text::isValidUtf8(bad)) << bad;
+}
+
 TEST(ReadTextFile, MissingFileAndFolderNameThePath) {
     TempFolder folder;
     const std::string missing = folder.file("app_config.txt");

@@ -11,10 +11,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(WindowsBuildIdentity, OfTheRunningProgramIsItsCodeViewRecordAndAgreesWithItsFile) {
-    EXPECT_THAT(m_ownId, MatchesRegex("[0-9a-f]{40}"));
+    EXPECT_TRUE(std::regex_match(m_ownId, std::regex("[0-9a-f]{40}"))) << m_ownId;
     EXPECT_NE(m_recordAt, std::string::npos) << "the GUID and age of the image's own record";
     EXPECT_EQ(platform::buildIdentityOf(m_self), m_ownId);
     EXPECT_EQ(platform::buildIdentityOf(copyWith("copy.exe", m_bytes)), m_ownId);

@@ -3,8 +3,8 @@
 
 #include "app/engine_handover.h"
 #include "app/error.h"
-#include "app/install_layout.h"
 #include "app/fs_path.h"
+#include "app/install_layout.h"
 #include "app/text.h"
 #include "builder/velto_web_view_builder.h"
 #include "host/engine_host.h"
@@ -27,9 +27,11 @@
 #include "toolkit/window_setup.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMainWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -104,10 +106,11 @@ std::string ownName() {
 // second writes. The first start holds the profile's lock; a later one asks it to bring its window
 // forward and ends. The claim comes before the toolkit starts and long before the web engine is
 // loaded, so a later start costs next to nothing. Nothing when this start is to end, with `status`.
-std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& status) {
+std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& status,
+                                             std::chrono::milliseconds patience) {
     const QString folder = profileplace::storageFolder(q(name));
     auto instance = std::make_unique<SingleInstance>(folder, serverNameFor(folder));
-    switch (instance->claim(handOverPatience)) {
+    switch (instance->claim(patience)) {
     case SingleInstance::Claim::First:
         return instance;
     case SingleInstance::Claim::HandedOver:
@@ -226,15 +229,14 @@ int runToolkit(std::string& name, std::unique_ptr<SingleInstance> instance,
     quietenQtReports(&platform::environmentVariable);
     quitOnTerminationSignals(&app);
 
-    if (instance) {
-        // The quick look found a site app; its configuration is read once more, now in its place.
-        const std::optional<std::string> address =
-            configuredAddress(layout::ProgramFolder(platform::executablePath()).configFile());
-        if (address)
-            return runSiteApps(std::move(instance), *address, thisStart, hostAddress, removal);
-        // Gone or changed since the quick look: the builder, as for any folder without one.
-        instance.reset();
-    }
+    // The configuration is read once more, now in its place (a file that cannot be used is
+    // reported, in either mode).
+    const std::optional<std::string> address =
+        configuredAddress(layout::ProgramFolder(platform::executablePath()).configFile());
+    if (instance && address)
+        return runSiteApps(std::move(instance), *address, thisStart, hostAddress, removal);
+    // Gone or changed since the quick look: the builder, as for any folder without one.
+    instance.reset();
     return runBuilder();
 }
 
@@ -252,6 +254,12 @@ int main(int, char**) {
     std::optional<handover::Request> thisStart;
     std::optional<QString> hostAddress;
     if (siteApp) {
+        // Asking the engine host and then the app's own copy share one patience: a host that is
+        // stopped cannot make a start wait twice.
+        const QDeadlineTimer patience(handOverPatience);
+        const auto left = [&patience] {
+            return std::chrono::milliseconds(std::max<qint64>(0, patience.remainingTime()));
+        };
         // The engine host of this user and build, when one runs, opens this app beside its own:
         // this start then ends before the toolkit or the engine is loaded.
         thisStart = enginehost::thisStart();
@@ -259,17 +267,18 @@ int main(int, char**) {
             hostAddress = enginehost::addressFor(thisStart->build);
         if (hostAddress) {
             const std::optional<handover::Answer> answer =
-                enginehost::handOver(*hostAddress, *thisStart, handOverPatience);
+                enginehost::handOver(*hostAddress, *thisStart, left());
             if (answer && (answer->outcome == handover::Outcome::Opened ||
                            answer->outcome == handover::Outcome::Raised))
                 return 0;
             if (answer && answer->outcome == handover::Outcome::Refused)
-                std::fprintf(stderr, "The running site apps' engine did not take this app (%s): "
-                                     "it runs with an engine of its own.\n",
+                std::fprintf(stderr,
+                             "The running site apps' engine did not take this app (%s): "
+                             "it runs with an engine of its own.\n",
                              answer->reason.c_str());
         }
         int status = 0;
-        instance = guardProfile(name, status);
+        instance = guardProfile(name, status, left());
         if (!instance)
             return status;
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

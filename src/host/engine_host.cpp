@@ -98,7 +98,14 @@ std::optional<handover::Answer> handOver(const QString& address, const handover:
         return std::nullopt; // no host: the usual case for the first app
     if (!platform::peerIsThisUser(socket.socketDescriptor(), true))
         return std::nullopt;
-    const std::string message = handover::write(request);
+    std::string message;
+    try {
+        message = handover::write(request);
+    } catch (const std::exception& e) {
+        // A value that cannot go in one line (a path with a line break): the app runs alone.
+        std::fprintf(stderr, "This app runs with a web engine of its own: %s\n", e.what());
+        return std::nullopt;
+    }
     socket.write(message.data(), qint64(message.size()));
     if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
         return std::nullopt;
@@ -188,7 +195,8 @@ handover::Answer Host::answer(const handover::Request& request) {
     if (!QFileInfo(q(request.exe)).isFile())
         return refused("path");
 
-    // What a start of that app would do: its folder, its configuration read once, by the same rules.
+    // What a start of that app would do: its folder, its configuration read once, by the same
+    // rules.
     const layout::ProgramFolder folder(request.exe);
     std::optional<std::string> address;
     try {

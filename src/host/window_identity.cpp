@@ -39,9 +39,8 @@ protected:
                         if (!startupId.isEmpty()) {
                             // Once: the launch is over when its window is up.
                             widget->setProperty(startupProperty, QVariant());
-                            QTimer::singleShot(0, widget, [widget, startupId] {
-                                endStartup(*widget, startupId);
-                            });
+                            QTimer::singleShot(
+                                0, widget, [widget, startupId] { endStartup(*widget, startupId); });
                         }
                     } else if (widget->internalWinId()) {
                         setNativeClass(*widget, name);
@@ -60,7 +59,8 @@ void watchWindows() {
     if (watching)
         return;
     watching = true;
-    QCoreApplication::instance()->installEventFilter(new IdentityFilter(QCoreApplication::instance()));
+    QCoreApplication::instance()->installEventFilter(
+        new IdentityFilter(QCoreApplication::instance()));
 }
 
 } // namespace

@@ -45,7 +45,8 @@ public:
     // application object, so a start that hands over ends before the toolkit has started.
     Claim claim(std::chrono::milliseconds patience);
 
-    // Takes the lock when nobody holds it, without asking anyone: false when a running copy holds it.
+    // Takes the lock when nobody holds it, without asking anyone: false when a running copy holds
+    // it.
     bool tryClaim();
 
     // After a claim that gave First: answers later starts from the event loop, from now on.

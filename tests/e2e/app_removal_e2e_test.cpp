@@ -51,9 +51,9 @@ protected:
         writeFile(folder + "/app_config.txt", m_server.url("/").toUtf8());
         QFile::copy(TESSARINE_SOURCE_DIR "/assets/veltorum_tessarine.ico", folder + "/app.ico");
         writeFile(folder + "/create_shortcut.vbs",
-                  QByteArray::fromStdString(scriptFileBytes(shortcutScript(
-                      name.toStdString(), exe.toStdString(), folder.toStdString(),
-                      (folder + "/app.ico").toStdString()))));
+                  QByteArray::fromStdString(scriptFileBytes(
+                      shortcutScript(name.toStdString(), exe.toStdString(), folder.toStdString(),
+                                     (folder + "/app.ico").toStdString()))));
         QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", m_home);

@@ -57,13 +57,15 @@ protected:
         return QTest::qWaitFor([&] { return beats(name) >= before + 3; }, 8000);
     }
 
-    std::unique_ptr<RunningProgram> start(const QString& exe) {
-        return startProgram(exe, m_home, m_root.path());
+    std::unique_ptr<RunningProgram> start(const QString& exe,
+                                          const QProcessEnvironment& environment = {}) {
+        return startProgram(exe, m_home, m_root.path(), {}, environment);
     }
 
     // Starts a later app: its own process ends at once, with status 0, and its window comes up.
-    QString startHosted(const QString& exe, const QString& name) {
-        auto later = start(exe);
+    QString startHosted(const QString& exe, const QString& name,
+                        const QProcessEnvironment& environment = {}) {
+        auto later = start(exe, environment);
         EXPECT_TRUE(later->process->waitForFinished(15000)) << name.toStdString() << " went on";
         EXPECT_EQ(later->process->exitCode(), 0) << later->standardError().toStdString();
         // The native window is made anew when the web view joins it: the one to look at is the one
@@ -112,7 +114,12 @@ TEST_F(EngineHost, LaterAppsOpenInTheFirstAppsEngineEachWithItsOwnIdentityAndPag
 
     const QString chatWindow = startHosted(chat, "Chat");
     const QList<qint64> renderersBeforeNotes = renderersOf(hostId);
-    const QString notesWindow = startHosted(notes, "Notes");
+    // Started by a launcher with start-up feedback: the window it waits for names that launch.
+    QProcessEnvironment launched;
+    launched.insert("DESKTOP_STARTUP_ID", "launcher-42_TIME1234");
+    const QString notesWindow = startHosted(notes, "Notes", launched);
+    EXPECT_EQ(windowProperty(notesWindow, "_NET_STARTUP_ID"),
+              "_NET_STARTUP_ID(UTF8_STRING) = \"launcher-42_TIME1234\"");
     const QString mailWindow = waitForWindow("Mail", 1000);
 
     // One process holds the three windows, and one set of engine processes serves them.
@@ -121,9 +128,9 @@ TEST_F(EngineHost, LaterAppsOpenInTheFirstAppsEngineEachWithItsOwnIdentityAndPag
 
     // Each window is its own app to the desktop: the class its launcher names, its own icon.
     std::map<QString, uint32_t> colours;
-    for (const auto& [window, name] : {std::pair{mailWindow, QString("Mail")},
-                                       std::pair{chatWindow, QString("Chat")},
-                                       std::pair{notesWindow, QString("Notes")}}) {
+    for (const auto& [window, name] :
+         {std::pair{mailWindow, QString("Mail")}, std::pair{chatWindow, QString("Chat")},
+          std::pair{notesWindow, QString("Notes")}}) {
         EXPECT_EQ(windowProperty(window, "WM_CLASS"),
                   QString("WM_CLASS(STRING) = \"%1\", \"%1\"").arg(name));
         std::map<int, uint32_t> icons;

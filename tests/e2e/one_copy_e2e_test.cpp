@@ -229,7 +229,9 @@ TEST_F(OneCopyBesideAnotherUser, AnotherUsersTakenNameChangesNothing) {
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_uid, ::geteuid());
     EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_EQ(QDir(ownSocketFolder()).entryList({"tessarine-*"}, QDir::System).size(), 1);
+    // Its own socket, and the one it listens on as the engine host for other apps.
+    EXPECT_EQ(QDir(ownSocketFolder()).entryList({"tessarine-*"}, QDir::System).size(), 2);
+    EXPECT_EQ(QDir(ownSocketFolder()).entryList({"tessarine-engine-*"}, QDir::System).size(), 1);
 }
 
 // The other user takes the folder of this user's sockets itself: it is never used. The lock still

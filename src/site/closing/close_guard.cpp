@@ -100,8 +100,8 @@ bool CloseGuard::eventFilter(QObject* watched, QEvent* event) {
             m_window.follow();
         return QObject::eventFilter(watched, event);
     }
-    if (watched != m_window.window() || event->type() != QEvent::Close || m_allowed || isQuitting() ||
-        closesWithoutAsking(m_window.window()))
+    if (watched != m_window.window() || event->type() != QEvent::Close || m_allowed ||
+        isQuitting() || closesWithoutAsking(m_window.window()))
         return QObject::eventFilter(watched, event);
     // Asked again before the page agreed, or over one of the page's dialogs: the user insists.
     if (m_waiting || m_page->dialogs().isAsking()) {

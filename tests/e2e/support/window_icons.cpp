@@ -88,4 +88,3 @@ QByteArray icoOf(const std::vector<std::pair<int, QRgb>>& images) {
         ico += png;
     return ico;
 }
-

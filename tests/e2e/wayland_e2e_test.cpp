@@ -67,4 +67,36 @@ TEST_F(WaylandSession, TheWindowComesUpWithTheAppsNameAsItsAppId) {
     EXPECT_EQ(m_program->process->state(), QProcess::Running) << "it keeps running";
 }
 
+// Site apps sharing one engine each have their own app id: the host asks for the later app's
+// name when it makes that app's window.
+TEST_F(WaylandSession, EachAppAHostHoldsHasItsOwnAppId) {
+    QProcessEnvironment env;
+    env.insert("QT_QPA_PLATFORM", "wayland");
+    env.insert("WAYLAND_DISPLAY", "wayland-test");
+    env.insert("WAYLAND_DEBUG", "1");
+    QStringList exes;
+    for (const QString name : {"Mail", "Chat"}) {
+        exes << copyProgramFolder(m_root.filePath(name), name + ".exe");
+        writeFile(m_root.filePath(name + "/app_config.txt"), m_server.url("/" + name).toUtf8());
+    }
+    m_program = startProgram(exes[0], m_home, m_root.path(), {}, env);
+    QByteArray traffic;
+    const auto seen = [&](const QByteArray& request) {
+        return QTest::qWaitFor(
+            [&] {
+                traffic += m_program->standardError();
+                return traffic.contains(request);
+            },
+            30000);
+    };
+    ASSERT_TRUE(seen("set_app_id(\"Mail\")")) << traffic.right(2000).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requests().contains("GET /Mail"); }, 30000));
+
+    auto later = startProgram(exes[1], m_home, m_root.path(), {}, env);
+    ASSERT_TRUE(later->process->waitForFinished(15000));
+    EXPECT_EQ(later->process->exitCode(), 0) << later->standardError().right(2000).toStdString();
+    EXPECT_TRUE(seen("set_app_id(\"Chat\")")) << traffic.right(2000).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.requests().contains("GET /Chat"); }, 30000));
+}
+
 } // namespace

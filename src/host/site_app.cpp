@@ -1,36 +1,20 @@
 #include "host/site_app.h"
 
-#include "app/error.h"
 #include "app/paths.h"
 #include "host/window_identity.h"
-#include "site/site_module.h"
 #include "toolkit/async.h"
 #include "toolkit/browser_launcher.h"
-#include "toolkit/module_entry.h"
 #include "toolkit/profile_place.h"
 #include "toolkit/quit_on_close.h"
 #include "toolkit/window_setup.h"
 
 #include <QDialog>
 #include <QFileInfo>
-#include <QLibrary>
 
 namespace {
 
 QString q(const std::string& utf8) {
     return QString::fromStdString(utf8);
-}
-
-// Loads the site page module from the program folder's data/lib/ (once per process: every app of
-// one build has the same module) and makes the page with it.
-std::unique_ptr<Screen> makeSitePage(QLibrary& module, const QString& address,
-                                     const SiteServices& services) {
-    const auto make = resolveEntry<MakeSitePage>(
-        module, q(services.programFolder.siteModuleFile(TESSARINE_SITE_MODULE_FILE)),
-        siteModuleEntry);
-    if (!make)
-        throw Error("The site page could not be loaded: " + module.errorString().toStdString());
-    return std::unique_ptr<Screen>(make(address, services));
 }
 
 // Shows the window as the window set-up ends. The set-up centres it at its normal size first, so
@@ -46,13 +30,14 @@ QCoro::Task<> showAppWindow(WindowManager& windowManager, QWidget& window, QStri
 } // namespace
 
 SiteApp::SiteApp(layout::ProgramFolder folder, QString address,
-                 std::unique_ptr<SingleInstance> instance, QLibrary& siteModule, Theme theme,
+                 std::unique_ptr<SingleInstance> instance,
+                 std::function<MakeSitePage()> sitePageMaker, Theme theme,
                  std::function<void(SiteApp&, const removal::Plan&)> removeApp,
                  const QByteArray& startupId)
     : m_folder(std::move(folder))
     , m_name(q(m_folder.title()))
     , m_address(std::move(address))
-    , m_siteModule(siteModule)
+    , m_sitePageMaker(std::move(sitePageMaker))
     , m_theme(std::move(theme))
     , m_removeApp(std::move(removeApp))
     , m_instance(std::move(instance))
@@ -107,8 +92,9 @@ QCoro::Task<> SiteApp::start() {
     SiteServices services{setWindowTitle, m_folder, systemBrowserLauncher(), {}};
     if (m_removeApp)
         services.removeApp = [this](const removal::Plan& plan) { m_removeApp(*this, plan); };
+    const MakeSitePage makeSitePage = m_sitePageMaker();
     m_shell = std::make_unique<ApplicationShell>(
-        m_window, makeSitePage(m_siteModule, m_address, services), m_theme);
+        m_window, std::unique_ptr<Screen>(makeSitePage(m_address, services)), m_theme);
     m_shell->run();
 }
 

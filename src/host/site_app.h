@@ -2,6 +2,7 @@
 
 #include "app/install_layout.h"
 #include "platform/app_removal.h"
+#include "site/site_module.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/qt_window_manager.h"
 #include "toolkit/single_instance.h"
@@ -17,8 +18,6 @@
 #include <memory>
 #include <optional>
 
-class QLibrary;
-
 // One site app, as one process of its own holds it, or as the engine host holds it beside others:
 // its window with its own name, title, icon and window class, its site page (made by the site page
 // module), its profile's lock and come-forward socket, its remembered size. It ends when its
@@ -26,11 +25,12 @@ class QLibrary;
 class SiteApp final : public QObject {
     Q_OBJECT
 public:
-    // `instance` holds the app's profile lock (claimed) and is told to listen here. `removeApp`
+    // `instance` holds the app's profile lock (claimed) and is told to listen here.
+    // `sitePageMaker` gives the site page module's entry (or throws when it cannot). `removeApp`
     // is offered in the page's menu: it ends this app and removes it. `startupId` names the launch
     // of another process this window answers (none for the process's own).
     SiteApp(layout::ProgramFolder folder, QString address, std::unique_ptr<SingleInstance> instance,
-            QLibrary& siteModule, Theme theme,
+            std::function<MakeSitePage()> sitePageMaker, Theme theme,
             std::function<void(SiteApp&, const removal::Plan&)> removeApp,
             const QByteArray& startupId = {});
     ~SiteApp() override;
@@ -61,7 +61,7 @@ private:
     layout::ProgramFolder m_folder;
     QString m_name;
     QString m_address;
-    QLibrary& m_siteModule;
+    std::function<MakeSitePage()> m_sitePageMaker;
     Theme m_theme;
     std::function<void(SiteApp&, const removal::Plan&)> m_removeApp;
     std::unique_ptr<SingleInstance> m_instance;

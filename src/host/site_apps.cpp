@@ -1,7 +1,9 @@
 #include "host/site_apps.h"
 
+#include "app/error.h"
 #include "platform/executable_path.h"
 #include "toolkit/async.h"
+#include "toolkit/module_entry.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -53,7 +55,8 @@ SiteApps::~SiteApps() {
 void SiteApps::open(layout::ProgramFolder folder, QString address,
                     std::unique_ptr<SingleInstance> instance, const QByteArray& startupId) {
     auto app = std::make_unique<SiteApp>(
-        std::move(folder), std::move(address), std::move(instance), m_siteModule, m_theme,
+        std::move(folder), std::move(address), std::move(instance),
+        [this] { return sitePageMaker(); }, m_theme,
         [this](SiteApp& which, const removal::Plan& plan) { remove(which, plan); }, startupId);
     SiteApp* opened = app.get();
     m_apps.push_back(std::move(app));
@@ -76,6 +79,19 @@ void SiteApps::open(layout::ProgramFolder folder, QString address,
                 app->end();
         }
     }(this, opened);
+}
+
+MakeSitePage SiteApps::sitePageMaker() {
+    if (!m_makeSitePage) {
+        const layout::ProgramFolder own(platform::executablePath());
+        m_makeSitePage = resolveEntry<MakeSitePage>(
+            m_siteModule, QString::fromStdString(own.siteModuleFile(TESSARINE_SITE_MODULE_FILE)),
+            siteModuleEntry);
+        if (!m_makeSitePage)
+            throw Error("The site page could not be loaded: " +
+                        m_siteModule.errorString().toStdString());
+    }
+    return m_makeSitePage;
 }
 
 SiteApp* SiteApps::find(const QString& name) const {

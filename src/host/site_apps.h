@@ -16,7 +16,8 @@
 #include <vector>
 
 // The site apps one process holds: one when it runs alone, any number when it is the engine host.
-// They share the process's web engine and its site page module; each has its own window, profile
+// They share the process's web engine and its site page module (loaded once, from the process's
+// own program folder: one build has one module); each has its own window, profile
 // and identity. An app ends when its window closes, the others stay; the last one's end ends the
 // program's loop.
 class SiteApps final : public QObject {
@@ -44,11 +45,13 @@ signals:
     void allEnded();
 
 private:
+    MakeSitePage sitePageMaker();
     void remove(SiteApp& app, const removal::Plan& plan);
     void letGo(SiteApp* app);
 
     Theme m_theme;
     QLibrary m_siteModule;
+    MakeSitePage m_makeSitePage = nullptr;
     std::vector<std::unique_ptr<SiteApp>> m_apps;
     std::map<const SiteApp*, removal::Plan> m_removals;
     std::optional<removal::Plan> m_lastRemoval;

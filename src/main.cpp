@@ -8,7 +8,6 @@
 #include "app/text.h"
 #include "builder/velto_web_view_builder.h"
 #include "host/engine_host.h"
-#include "host/rendering.h"
 #include "host/site_apps.h"
 #include "platform/app_removal.h"
 #include "platform/environment.h"
@@ -192,7 +191,6 @@ int runSiteApps(std::unique_ptr<SingleInstance> instance, const std::string& add
                 const std::optional<QString>& hostAddress, std::optional<removal::Plan>& removal) {
     // Each app's end is its window's; the program's is the last app's.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    rendering::chooseForWebViews();
     SiteApps apps(lightThemeFromSeed(QColor::fromRgba(seedColour)));
     std::unique_ptr<enginehost::Host> host;
     if (thisStart && hostAddress) {

@@ -14,6 +14,7 @@
 #include "site/page/find_bar.h"
 #include "site/page/page_action_names.h"
 #include "site/page/page_set_up.h"
+#include "site/page/rendering.h"
 #include "site/page/site_page.h"
 #include "site/page/site_profile.h"
 #include "site/permissions/permission_memory.h"
@@ -63,6 +64,7 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     spelling::useDictionariesIn(dictionaries);
     if (const std::optional<bool> dark = darkpreference::ofDesktop())
         darkpreference::handToEngine(*dark);
+    rendering::chooseForWebViews();
     m_profile = siteprofile::create(title, settings);
     spelling::turnOn(*m_profile, dictionaries);
     m_customWords = std::make_unique<CustomWords>(CustomWords::fileFor(*m_profile));

@@ -1,13 +1,13 @@
 // Which OpenGL renderers draw in software, for which the web views are drawn by Qt Quick's own
 // software renderer instead: the names Mesa, Chromium and Windows give them, against the names of
 // real graphics drivers that must keep OpenGL.
-#include "host/rendering.h"
+#include "site/page/rendering.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(Rendering, TellsSoftwareOpenGLFromAGraphicsDriverByItsName) {
+TEST(WebViewDrawing, TellsSoftwareOpenGLFromAGraphicsDriverByItsName) {
     const struct {
         const char* renderer;
         bool software;

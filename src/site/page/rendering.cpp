@@ -1,4 +1,4 @@
-#include "host/rendering.h"
+#include "site/page/rendering.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -17,7 +17,9 @@ bool isSoftwareRenderer(const QString& rendererName) {
     return false;
 }
 
-bool chooseForWebViews() {
+namespace {
+
+bool choose() {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ||
         qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
         return false;
@@ -36,6 +38,14 @@ bool chooseForWebViews() {
     shared->doneCurrent();
     if (software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    return software;
+}
+
+} // namespace
+
+bool chooseForWebViews() {
+    // Qt Quick takes its way of drawing once, with its first window: later pages keep it.
+    static const bool software = choose();
     return software;
 }
 

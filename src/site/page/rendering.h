@@ -13,8 +13,8 @@ namespace rendering {
 // Whether OpenGL's renderer, by its name, draws in software.
 bool isSoftwareRenderer(const QString& rendererName);
 
-// Makes the choice above; after the application object, before the first web view. Returns
-// whether the software renderer was chosen.
+// Makes the choice above, once per process: before the first web view, when the first site page
+// of the process is made. Returns whether the software renderer draws them.
 bool chooseForWebViews();
 
 } // namespace rendering

@@ -3,7 +3,6 @@
 
 #include "app/engine_handover.h"
 #include "app/error.h"
-#include "app/fs_path.h"
 #include "app/install_layout.h"
 #include "app/text.h"
 #include "builder/velto_web_view_builder.h"
@@ -34,7 +33,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -61,9 +59,7 @@ bool fileExists(const QString& path) {
 // and treated as absent, so the builder still comes up and the file is left as it is.
 std::optional<std::string> configuredAddress(const std::string& path) {
     try {
-        if (!std::filesystem::is_regular_file(toFsPath(path)))
-            return std::nullopt;
-        return layout::siteAddressFrom(layout::readConfigurationFile(path));
+        return layout::configuredSiteAddress(path);
     } catch (const std::exception&) {
         std::fprintf(stderr, "Ignoring %s: %s\n", path.c_str(),
                      describeFailure(std::current_exception()).c_str());
@@ -84,9 +80,9 @@ void allowWebEngineAsRoot() {
 // starts. Any doubt answers no: the builder needs none of them.
 bool startsAsSiteApp() {
     try {
-        const std::string config = layout::ProgramFolder(platform::executablePath()).configFile();
-        return std::filesystem::is_regular_file(toFsPath(config)) &&
-               layout::siteAddressFrom(layout::readConfigurationFile(config)).has_value();
+        return layout::configuredSiteAddress(
+                   layout::ProgramFolder(platform::executablePath()).configFile())
+            .has_value();
     } catch (const std::exception&) {
         return false;
     }

@@ -1,9 +1,11 @@
 #include "app/install_layout.h"
 
+#include "app/fs_path.h"
 #include "app/paths.h"
 #include "app/text.h"
 
 #include <array>
+#include <filesystem>
 #include <vector>
 
 namespace layout {
@@ -118,6 +120,13 @@ std::optional<std::string> siteAddressFrom(const std::optional<std::string>& fil
     if (!isSiteAddress(address))
         return std::nullopt;
     return address;
+}
+
+std::optional<std::string> configuredSiteAddress(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(toFsPath(path), error))
+        return std::nullopt;
+    return siteAddressFrom(readConfigurationFile(path));
 }
 
 bool isValidAppName(std::string_view name) {

@@ -98,6 +98,11 @@ std::string readConfigurationFile(const std::string& path);
 // address, nothing otherwise (and nothing for a missing file).
 std::optional<std::string> siteAddressFrom(const std::optional<std::string>& fileContent);
 
+// The site address of the configuration file at `path`, read as a start reads it: nothing when
+// there is no regular file there (missing, a folder, a FIFO, which is never opened) or it holds no
+// site address; throws Error as readConfigurationFile does when the file cannot be used.
+std::optional<std::string> configuredSiteAddress(const std::string& path);
+
 // Application names are ASCII letters and digits only, and not empty: they become file names and
 // are written unquoted into the shortcut script.
 bool isValidAppName(std::string_view name);

@@ -1,6 +1,5 @@
 #include "host/engine_host.h"
 
-#include "app/fs_path.h"
 #include "app/install_layout.h"
 #include "host/site_apps.h"
 #include "platform/build_identity.h"
@@ -18,7 +17,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace enginehost {
 
@@ -200,10 +198,9 @@ handover::Answer Host::answer(const handover::Request& request) {
     const layout::ProgramFolder folder(request.exe);
     std::optional<std::string> address;
     try {
-        const std::string config = folder.configFile();
-        if (std::filesystem::is_regular_file(toFsPath(config)))
-            address = layout::siteAddressFrom(layout::readConfigurationFile(config));
+        address = layout::configuredSiteAddress(folder.configFile());
     } catch (const std::exception&) {
+        // Unusable (too large, not UTF-8): refused below; its own start would say why.
     }
     if (!address)
         return refused("config");

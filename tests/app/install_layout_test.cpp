@@ -1,5 +1,6 @@
 #include "app/install_layout.h"
 
+#include "app/error.h"
 #include "app/fs_path.h"
 #include "app/paths.h"
 #include "app/text.h"
@@ -7,6 +8,11 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <optional>
 #include <string>
@@ -162,6 +168,26 @@ TEST(SiteAddress, FileWithByteOrderMarkAndBlanks) {
     const std::string path = folder.file("app_config.txt");
     writeBytes(path, "\xEF\xBB\xBF  https://shop.example\r\n");
     EXPECT_EQ(layout::siteAddressFrom(text::readTextFile(path)), "https://shop.example");
+}
+
+// What a start, and the engine host on a later start's behalf, make of the file beside an
+// executable: no regular file is no site app, an unusable one is an error to report.
+TEST(SiteAddress, ReadFromTheConfigurationFileAsAStartReadsIt) {
+    TempFolder folder;
+    writeBytes(folder.file("site.txt"), "  https://shop.example\n");
+    writeBytes(folder.file("other.txt"), "ftp://shop.example");
+    writeBytes(folder.file("latin1.txt"), "https://caf\xE9.example");
+    std::filesystem::create_directory(toFsPath(folder.file("folder.txt")));
+    EXPECT_EQ(layout::configuredSiteAddress(folder.file("site.txt")), "https://shop.example");
+    EXPECT_EQ(layout::configuredSiteAddress(folder.file("other.txt")), std::nullopt);
+    EXPECT_EQ(layout::configuredSiteAddress(folder.file("missing.txt")), std::nullopt);
+    EXPECT_EQ(layout::configuredSiteAddress(folder.file("folder.txt")), std::nullopt);
+    EXPECT_THROW(layout::configuredSiteAddress(folder.file("latin1.txt")), Error);
+#ifndef _WIN32
+    // A FIFO in its place is never opened, so nothing waits for a writer.
+    ASSERT_EQ(::mkfifo(folder.file("fifo.txt").c_str(), 0600), 0);
+    EXPECT_EQ(layout::configuredSiteAddress(folder.file("fifo.txt")), std::nullopt);
+#endif
 }
 
 TEST(AppName, LettersAndDigitsOnly) {

@@ -25,6 +25,22 @@ Notification.requestPermission().then(p => {
 });
 </script><p>orders</p>)html";
 
+// An app's folder with the site at `url`, whose notifications the user allowed on an earlier run.
+QString installAllowingNotifications(const QTemporaryDir& root, const QString& name,
+                                     const RecordingHttpServer& server, const QString& path) {
+    const QString exe = copyProgramFolder(root.filePath("VeltoApps/" + name), name + ".exe");
+    writeFile(root.filePath("VeltoApps/" + name + "/app_config.txt"), server.url(path).toUtf8());
+    const QString profile =
+        root.filePath("home/.local/share/Veltorum/Tessarine/WebProfiles/" + name);
+    QDir().mkpath(profile);
+    writeFile(profile + "/permissions.json",
+              QStringLiteral(R"({"answers": [{"origin": "http://127.0.0.1:%1",)"
+                             R"( "feature": "notifications", "allowed": true}]})")
+                  .arg(server.port())
+                  .toUtf8());
+    return exe;
+}
+
 TEST(NotificationsEndToEnd, ASitesNotificationReachesTheDesktopAndItsClickAndCloseReachTheSite) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"))
         << "this test starts the program on a display: run it under xvfb-run";
@@ -70,6 +86,39 @@ TEST(NotificationsEndToEnd, ASitesNotificationReachesTheDesktopAndItsClickAndClo
         << server.requests().join(", ").toStdString();
     EXPECT_EQ(desktop.notices.size(), 1u);
     EXPECT_FALSE(server.requests().contains("GET /refused"));
+}
+
+// An app whose window another app's process holds (the engine host) still sends its notices under
+// its own name, and their clicks reach its own page.
+TEST(NotificationsEndToEnd, AnAppHeldBesideAnotherNotifiesUnderItsOwnName) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"))
+        << "this test starts the program on a display: run it under xvfb-run";
+    PrivateSessionBus& bus = PrivateSessionBus::forThisProgram();
+    TestNotificationServer desktop(bus.address());
+    RecordingHttpServer server;
+    server.answer("/mail", QByteArray("<!doctype html><title>Mail</title><p>mail</p>"));
+    server.answer("/shop", notifyingPage);
+    QTemporaryDir root;
+    const QString home = root.filePath("home");
+    const QString mail = installAllowingNotifications(root, "Mail", server, "/mail");
+    const QString shop = installAllowingNotifications(root, "Shop", server, "/shop");
+
+    auto host = startProgram(mail, home, root.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().contains("GET /mail"); }, 60000))
+        << host->standardError().toStdString();
+    auto later = startProgram(shop, home, root.path());
+    ASSERT_TRUE(later->process->waitForFinished(15000));
+    ASSERT_EQ(later->process->exitCode(), 0) << "Shop did not open in Mail's process";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.notices.empty(); }, 60000))
+        << "requests: " << server.requests().join(", ").toStdString()
+        << "\nstderr: " << host->standardError().toStdString();
+    const ReceivedNotice notice = desktop.notices.front();
+    EXPECT_EQ(notice.appName, "Shop");
+    EXPECT_EQ(notice.title, "طلب جديد");
+    desktop.click(notice.id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().contains("GET /clicked"); }, 10000))
+        << server.requests().join(", ").toStdString();
 }
 
 } // namespace

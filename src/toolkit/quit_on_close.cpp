@@ -1,5 +1,7 @@
 #include "toolkit/quit_on_close.h"
 
+#include "toolkit/app_window.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -12,7 +14,6 @@ namespace {
 // Kept on the application object and on the windows, which every copy of the toolkit's code in
 // the process shares (the site page lives in a module of its own).
 constexpr char closeRequestedProperty[] = "tessarineCloseRequested";
-constexpr char appWindowProperty[] = "tessarineAppWindow";
 constexpr char quitWatchedProperty[] = "tessarineQuitWatched";
 constexpr char dialogLoopsProperty[] = "tessarinePageDialogLoops";
 constexpr char withoutAskingProperty[] = "tessarineCloseWithoutAsking";
@@ -67,7 +68,18 @@ protected:
     }
 };
 
-void markQuitRequests() {
+// Whether the program is ending, or the app window `within` belongs to carries `property`.
+bool endingOrMarked(const QWidget* within, const char* property) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->property(closeRequestedProperty).toBool())
+        return true;
+    const QWidget* appWindow = appWindowOf(within);
+    return appWindow && appWindow->property(property).toBool();
+}
+
+} // namespace
+
+void watchTheProgramsEnd() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || app->property(quitWatchedProperty).toBool())
         return;
@@ -75,34 +87,18 @@ void markQuitRequests() {
     app->installEventFilter(new QuitMarks(app));
 }
 
-// The app window `widget` belongs to: its own window, or the one it was opened from, and so on.
-QWidget* appWindowOf(const QWidget* widget) {
-    for (QWidget* window = widget ? widget->window() : nullptr; window;
-         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
-        if (window->property(appWindowProperty).toBool())
-            return window;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void quitOnClose(QWidget& window) {
     window.installEventFilter(new CloseQuits(&window));
 }
 
 void endOnClose(QWidget& window, std::function<void()> closed) {
-    markQuitRequests();
-    window.setProperty(appWindowProperty, true);
+    watchTheProgramsEnd();
+    markAppWindow(window);
     window.installEventFilter(new CloseEnds(&window, std::move(closed)));
 }
 
 bool closeRequested(const QWidget* within) {
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && app->property(closeRequestedProperty).toBool())
-        return true;
-    const QWidget* appWindow = appWindowOf(within);
-    return appWindow && appWindow->property(closeRequestedProperty).toBool();
+    return endingOrMarked(within, closeRequestedProperty);
 }
 
 PageDialogLoop::PageDialogLoop(const QWidget* within)
@@ -125,9 +121,5 @@ void closeWithoutAsking(QWidget& appWindow) {
 }
 
 bool closesWithoutAsking(const QWidget* within) {
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && app->property(closeRequestedProperty).toBool())
-        return true;
-    const QWidget* appWindow = appWindowOf(within);
-    return appWindow && appWindow->property(withoutAskingProperty).toBool();
+    return endingOrMarked(within, withoutAskingProperty);
 }

@@ -16,6 +16,10 @@ void quitOnClose(QWidget& window);
 // of every such window.
 void endOnClose(QWidget& window, std::function<void()> closed);
 
+// Watches for the program's quit from now on (once per process): from the quit on, before its
+// first window closes, closeRequested() and closesWithoutAsking() answer yes for every window.
+void watchTheProgramsEnd();
+
 // Whether the program is ending, or (given `within`, any widget of an app) the app window it
 // belongs to (its own window or the one it was opened from, and so on up) has been closed: a
 // dialog that a page asks for from now on is answered at once instead of being shown.

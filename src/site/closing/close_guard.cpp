@@ -12,37 +12,6 @@
 
 namespace {
 
-// Kept on the application object, which every copy of this code in the process shares.
-constexpr char quittingProperty[] = "tessarineQuitting";
-constexpr char watchedProperty[] = "tessarineQuitWatched";
-
-// The program's quit (the session's end, SIGTERM, the main window closed) closes every window
-// before its loop ends, and is called off when one refuses: no page may refuse it.
-class QuitWatch final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
-            watched->setProperty(quittingProperty, true);
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void watchQuit() {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || app->property(watchedProperty).toBool())
-        return;
-    app->setProperty(watchedProperty, true);
-    app->installEventFilter(new QuitWatch(app));
-}
-
-bool isQuitting() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && app->property(quittingProperty).toBool();
-}
-
 // The program's window a window was opened from, and so on up: the main window.
 QWidget* topWindow(QWidget* window) {
     while (window->parentWidget())
@@ -74,7 +43,9 @@ CloseGuard::CloseGuard(QWidget* view, SitePage* page)
             m_deadline.stop();
         }
     });
-    watchQuit();
+    // The program's quit (the session's end, SIGTERM) closes every window before its loop ends,
+    // and is called off when one refuses: no page may refuse it.
+    watchTheProgramsEnd();
     // The view is made before it is put in its window: the window is known once it shows.
     view->installEventFilter(this);
     m_window.follow();
@@ -101,7 +72,7 @@ bool CloseGuard::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     if (watched != m_window.window() || event->type() != QEvent::Close || m_allowed ||
-        isQuitting() || closesWithoutAsking(m_window.window()))
+        closesWithoutAsking(m_window.window()))
         return QObject::eventFilter(watched, event);
     // Asked again before the page agreed, or over one of the page's dialogs: the user insists.
     if (m_waiting || m_page->dialogs().isAsking()) {

@@ -1,5 +1,7 @@
 #include "host/window_identity.h"
 
+#include "toolkit/app_window.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -67,6 +69,7 @@ void watchWindows() {
 
 void give(QWidget& appWindow, const QString& name, const QByteArray& startupId) {
     watchWindows();
+    markAppWindow(appWindow);
     appWindow.setProperty(nameProperty, name);
     if (!startupId.isEmpty())
         appWindow.setProperty(startupProperty, startupId);
@@ -76,13 +79,8 @@ void give(QWidget& appWindow, const QString& name, const QByteArray& startupId) 
 }
 
 QString of(const QWidget* widget) {
-    for (const QWidget* window = widget ? widget->window() : nullptr; window;
-         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
-        const QVariant name = window->property(nameProperty);
-        if (name.isValid())
-            return name.toString();
-    }
-    return {};
+    const QWidget* appWindow = appWindowOf(widget);
+    return appWindow ? appWindow->property(nameProperty).toString() : QString();
 }
 
 } // namespace windowidentity

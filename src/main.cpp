@@ -54,15 +54,21 @@ bool fileExists(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
-// The site address app_config.txt holds, or nothing when there is no such file or it holds none.
-// A file that is there but cannot be read (locked, unreadable, not UTF-8) is reported on stderr
-// and treated as absent, so the builder still comes up and the file is left as it is.
-std::optional<std::string> configuredAddress(const std::string& path) {
+// The site address of the app_config.txt beside the executable, read once, before the toolkit
+// starts: whether this start is a site app decides settings that must be made first. Nothing when
+// there is no such file or it holds none. A file that is there but cannot be read (locked,
+// unreadable, not UTF-8) is reported on stderr and treated as absent, so the builder still comes
+// up and the file is left as it is.
+std::optional<std::string> configuredAddress() {
+    std::string path;
     try {
+        path = layout::ProgramFolder(platform::executablePath()).configFile();
         return layout::configuredSiteAddress(path);
     } catch (const std::exception&) {
-        std::fprintf(stderr, "Ignoring %s: %s\n", path.c_str(),
-                     describeFailure(std::current_exception()).c_str());
+        // Without an executable's path there is no file to speak of; the builder's start says why.
+        if (!path.empty())
+            std::fprintf(stderr, "Ignoring %s: %s\n", path.c_str(),
+                         describeFailure(std::current_exception()).c_str());
     }
     return std::nullopt;
 }
@@ -73,18 +79,6 @@ void allowWebEngineAsRoot() {
     if (platform::runsAsRoot()) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         std::fprintf(stderr, "Running as root: the web engine's sandbox is turned off.\n");
-    }
-}
-
-// Whether this start will be a site app, for settings that must be made before the toolkit
-// starts. Any doubt answers no: the builder needs none of them.
-bool startsAsSiteApp() {
-    try {
-        return layout::configuredSiteAddress(
-                   layout::ProgramFolder(platform::executablePath()).configFile())
-            .has_value();
-    } catch (const std::exception&) {
-        return false;
     }
 }
 
@@ -202,15 +196,14 @@ int runSiteApps(std::unique_ptr<SingleInstance> instance, const std::string& add
     });
     apps.open(layout::ProgramFolder(platform::executablePath()), q(address), std::move(instance));
     const int status = QCoreApplication::exec();
-    if (host)
-        host->stop();
     removal = apps.takeLastRemoval();
     return status;
 }
 
 // The toolkit's part of a run, from its start to its end: the application object and everything
 // made with it are gone when this returns, the web engine's last writes included.
-int runToolkit(std::string& name, std::unique_ptr<SingleInstance> instance,
+int runToolkit(std::string& name, const std::optional<std::string>& address,
+               std::unique_ptr<SingleInstance> instance,
                const std::optional<handover::Request>& thisStart,
                const std::optional<QString>& hostAddress, std::optional<removal::Plan>& removal) {
     // The program reads no command line. Qt and the web engine would take options from it (a style
@@ -225,14 +218,8 @@ int runToolkit(std::string& name, std::unique_ptr<SingleInstance> instance,
     quietenQtReports(&platform::environmentVariable);
     quitOnTerminationSignals(&app);
 
-    // The configuration is read once more, now in its place (a file that cannot be used is
-    // reported, in either mode).
-    const std::optional<std::string> address =
-        configuredAddress(layout::ProgramFolder(platform::executablePath()).configFile());
-    if (instance && address)
+    if (address)
         return runSiteApps(std::move(instance), *address, thisStart, hostAddress, removal);
-    // Gone or changed since the quick look: the builder, as for any folder without one.
-    instance.reset();
     return runBuilder();
 }
 
@@ -240,9 +227,10 @@ int runToolkit(std::string& name, std::unique_ptr<SingleInstance> instance,
 
 int main(int, char**) {
     // A site app's web view shares its GL context with the window, and Qt must be told before it
-    // starts. Creating that shared context costs a builder start a good part of its time, so a
-    // quick look at the configuration decides; start-up proper reads it again in its place.
-    const bool siteApp = startsAsSiteApp();
+    // starts. Creating that shared context costs a builder start a good part of its time, so the
+    // configuration, read once here, decides.
+    const std::optional<std::string> address = configuredAddress();
+    const bool siteApp = address.has_value();
     // The builder's form measures text in its first frame; the site app draws none at start.
     const std::jthread fontLookup = siteApp ? std::jthread() : platform::startFontLookup();
     std::string name = ownName();
@@ -281,7 +269,8 @@ int main(int, char**) {
         allowWebEngineAsRoot();
     }
     std::optional<removal::Plan> removal;
-    const int status = runToolkit(name, std::move(instance), thisStart, hostAddress, removal);
+    const int status =
+        runToolkit(name, address, std::move(instance), thisStart, hostAddress, removal);
     // The web engine writes to the profile until the toolkit has ended: only now can it go, the
     // profile's lock having gone with its app.
     if (removal)

@@ -28,7 +28,8 @@ void reportLeft(const std::vector<std::string>& left) {
         std::fprintf(stderr, "Could not remove %s\n", path.c_str());
 }
 
-std::string keptExecutable([[maybe_unused]] const removal::Plan& plan) {
+// What a removal leaves for the step after the program's end: on Windows the running executable.
+std::string keptExecutable() {
 #ifdef _WIN32
     return platform::executablePath();
 #else
@@ -39,10 +40,10 @@ std::string keptExecutable([[maybe_unused]] const removal::Plan& plan) {
 } // namespace
 
 void finishRemoval(const removal::Plan& plan) {
-    (void)removal::removeEverything(plan, keptExecutable(plan));
+    (void)removal::removeEverything(plan, keptExecutable());
     // A second pass takes what the engine's helper processes wrote as they went.
     std::this_thread::sleep_for(lastWritesMs);
-    reportLeft(removal::removeEverything(plan, keptExecutable(plan)));
+    reportLeft(removal::removeEverything(plan, keptExecutable()));
 }
 
 SiteApps::SiteApps(Theme theme)
@@ -134,9 +135,9 @@ void SiteApps::letGo(SiteApp* app) {
     }
     if (plan) {
         // The engine goes on for the other apps; the profile's files are closed with its pages.
-        (void)removal::removeEverything(*plan, keptExecutable(*plan));
+        (void)removal::removeEverything(*plan, keptExecutable());
         QTimer::singleShot(lastWritesMs, this, [plan = *plan] {
-            reportLeft(removal::removeEverything(plan, keptExecutable(plan)));
+            reportLeft(removal::removeEverything(plan, keptExecutable()));
         });
     }
 }

@@ -32,7 +32,7 @@ import sys
 import tempfile
 import time
 
-from site_bench import Server, memory_of
+from site_bench import Server, memory_of, settled_row
 
 NAMES = ["Mail", "Chat", "Calendar", "Docs", "Notes"]
 SETTLE = 1.5  # seconds of sampling after a load, as site_bench.py
@@ -102,25 +102,13 @@ def run_sequence(commands, servers, env):
                                     stderr=subprocess.DEVNULL, start_new_session=True)
             procs.append(proc)
             sessions.append(proc.pid)
-            peak_pss = peak_rss = 0
-            while True:
-                now = time.monotonic()
-                pss, rss = memory_of(sequence_processes(sessions, env["HOME"]))
-                peak_pss, peak_rss = max(peak_pss, pss), max(peak_rss, rss)
-                loaded = server.seen("/loaded")
-                if loaded is not None and now - loaded > SETTLE:
-                    break
-                if now - start > TIMEOUT:
-                    raise RuntimeError(f"no finished load within {TIMEOUT}s: {cmd}")
-                time.sleep(0.02)
+            rows.append(settled_row(
+                cmd, server, start, lambda: memory_of(sequence_processes(sessions, env["HOME"])),
+                TIMEOUT, SETTLE))
             # A Chromium start that handed its window to the running browser has ended by now: its
             # session is empty and need not be read again.
             if proc.poll() is not None and len(sessions) > 1:
                 sessions.remove(proc.pid)
-            first = server.seen("/")
-            rows.append({"start": loaded - start, "to_request": first - start,
-                         "request_to_load": loaded - first,
-                         "pss": peak_pss / 1024.0, "rss": peak_rss / 1024.0})
     finally:
         for proc in procs:
             try:

@@ -106,24 +106,32 @@ def memory_of(pids):
     return pss, rss  # KiB
 
 
+def settled_row(cmd, server, start, memory, timeout=60.0, settle=1.5):
+    """Samples memory() (PSS and RSS in KiB) from `start` until the page's load has settled; the
+    start's times to the first request and to the finished load, and the peak memory (MiB)."""
+    peak_pss = peak_rss = 0
+    while True:
+        now = time.monotonic()
+        pss, rss = memory()
+        peak_pss, peak_rss = max(peak_pss, pss), max(peak_rss, rss)
+        loaded = server.seen("/loaded")
+        if loaded is not None and now - loaded > settle:
+            break
+        if now - start > timeout:
+            raise RuntimeError(f"no finished load within {timeout}s: {cmd}")
+        time.sleep(0.02)
+    first = server.seen("/")
+    return {"start": loaded - start, "to_request": first - start, "request_to_load": loaded - first,
+            "pss": peak_pss / 1024.0, "rss": peak_rss / 1024.0}
+
+
 def run_once(cmd, env, server, timeout=60.0, settle=1.5):
     server.reset()
     start = time.monotonic()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             start_new_session=True)
-    peak_pss = peak_rss = 0
-    loaded = None
     try:
-        while True:
-            now = time.monotonic()
-            pss, rss = tree_memory(proc.pid)
-            peak_pss, peak_rss = max(peak_pss, pss), max(peak_rss, rss)
-            loaded = server.seen("/loaded")
-            if loaded is not None and now - loaded > settle:
-                break
-            if now - start > timeout:
-                raise RuntimeError(f"no finished load within {timeout}s: {cmd}")
-            time.sleep(0.02)
+        return settled_row(cmd, server, start, lambda: tree_memory(proc.pid), timeout, settle)
     finally:
         os.killpg(proc.pid, signal.SIGTERM)
         try:
@@ -131,9 +139,6 @@ def run_once(cmd, env, server, timeout=60.0, settle=1.5):
         except subprocess.TimeoutExpired:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
-    first = server.seen("/")
-    return {"start": loaded - start, "to_request": first - start, "request_to_load": loaded - first,
-            "pss": peak_pss / 1024.0, "rss": peak_rss / 1024.0}
 
 
 def main():

@@ -1,5 +1,6 @@
 // Where the engine host listens on Linux, in real folders given through the environment.
 #include "platform/engine_host_address.h"
+#include "support/environment_table.h"
 
 #include "support/error_of.h"
 #include "support/temp_folder.h"
@@ -18,15 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string build = "0123456789abcdef0123456789abcdef";
-
-platform::EnvironmentLookup environment(std::map<std::string, std::string> values) {
-    return [values](const std::string& name) -> std::optional<std::string> {
-        const auto found = values.find(name);
-        if (found == values.end())
-            return std::nullopt;
-        return found->second;
-    };
-}
 
 class EngineHostAddress : public ::testing::Test {
 protected:
@@ -54,19 +46,19 @@ TEST_F(EngineHostAddress, IsTheBuildsNameInTheUsersSocketFolderWithinAHundredByt
     const std::string name = "/tessarine-engine-" + build;
     // The longest runtime folder that leaves room for the name, and one byte longer.
     const std::string fits = runtimeOfLength(100 - name.size());
-    EXPECT_EQ(platform::engineHostAddress(build, environment({{"XDG_RUNTIME_DIR", fits}})),
+    EXPECT_EQ(platform::engineHostAddress(build, lookupIn({{"XDG_RUNTIME_DIR", fits}})),
               fits + name);
     EXPECT_EQ((fits + name).size(), 100u);
 
     const std::string tooLong = runtimeOfLength(101 - name.size());
     const auto elsewhere = platform::engineHostAddress(
-        build, environment({{"XDG_RUNTIME_DIR", tooLong}, {"TMPDIR", m_tmp.string()}}));
+        build, lookupIn({{"XDG_RUNTIME_DIR", tooLong}, {"TMPDIR", m_tmp.string()}}));
     const std::string own = (m_tmp / ("tessarine-" + std::to_string(::geteuid()))).string();
     EXPECT_EQ(elsewhere, own + name);
     EXPECT_TRUE(fs::is_directory(own));
 
     // Another build, another socket.
-    EXPECT_EQ(platform::engineHostAddress("ff", environment({{"XDG_RUNTIME_DIR", fits}})),
+    EXPECT_EQ(platform::engineHostAddress("ff", lookupIn({{"XDG_RUNTIME_DIR", fits}})),
               fits + "/tessarine-engine-ff");
 }
 
@@ -74,18 +66,17 @@ TEST_F(EngineHostAddress, RefusesABuildThatIsNotHexAndFolderTrouble) {
     const std::string runtime = runtimeOfLength(40);
     for (const std::string& bad : std::vector<std::string>{
              "", "../../x", "ab/cd", "ABCDEF", "ab cd", "abc\n", std::string(90, 'a')}) {
-        EXPECT_THAT(
-            errorOf([&] {
-                platform::engineHostAddress(bad, environment({{"XDG_RUNTIME_DIR", runtime}}));
-            }),
-            HasSubstr("build identity"))
+        EXPECT_THAT(errorOf([&] {
+                        platform::engineHostAddress(bad, lookupIn({{"XDG_RUNTIME_DIR", runtime}}));
+                    }),
+                    HasSubstr("build identity"))
             << bad;
     }
     // The socket folder's own refusal comes through: our folder's name taken by a link.
     const std::string own = (m_tmp / ("tessarine-" + std::to_string(::geteuid()))).string();
     fs::create_directory_symlink(m_temp.path(), own);
     EXPECT_THAT(errorOf([&] {
-                    platform::engineHostAddress(build, environment({{"TMPDIR", m_tmp.string()}}));
+                    platform::engineHostAddress(build, lookupIn({{"TMPDIR", m_tmp.string()}}));
                 }),
                 HasSubstr("link"));
 }

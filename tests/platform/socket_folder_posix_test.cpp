@@ -2,6 +2,7 @@
 // is this user's alone, else a folder of our own in the temporary folder, and never one that
 // another real user made or linked first.
 #include "platform/socket_folder.h"
+#include "support/environment_table.h"
 
 #include "app/error.h"
 #include "support/other_user.h"
@@ -21,15 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t longestPath = 57;
-
-platform::EnvironmentLookup environment(std::map<std::string, std::string> values) {
-    return [values](const std::string& name) -> std::optional<std::string> {
-        const auto found = values.find(name);
-        if (found == values.end())
-            return std::nullopt;
-        return found->second;
-    };
-}
 
 mode_t modeOf(const fs::path& path) {
     struct stat status {};
@@ -62,8 +54,8 @@ protected:
 };
 
 TEST_F(SocketFolder, TheSessionsRuntimeFolderWhenItIsThisUsersAlone) {
-    EXPECT_EQ(platform::socketFolder(longestPath, environment({{"XDG_RUNTIME_DIR", m_runtime},
-                                                               {"TMPDIR", m_temp.path()}})),
+    EXPECT_EQ(platform::socketFolder(longestPath, lookupIn({{"XDG_RUNTIME_DIR", m_runtime},
+                                                            {"TMPDIR", m_temp.path()}})),
               m_runtime.string());
     EXPECT_FALSE(fs::exists(m_own)) << "a folder of our own was made all the same";
 }
@@ -89,12 +81,12 @@ TEST_F(SocketFolder, ElseAFolderOfOurOwnClosedToOthers) {
         std::map<std::string, std::string> values{{"TMPDIR", m_temp.path().string() + "/"}};
         if (runtime)
             values["XDG_RUNTIME_DIR"] = *runtime;
-        EXPECT_EQ(platform::socketFolder(longestPath, environment(values)), m_own.string());
+        EXPECT_EQ(platform::socketFolder(longestPath, lookupIn(values)), m_own.string());
         EXPECT_EQ(modeOf(m_own), 0700u);
     }
     // One of our own that was opened to others is closed again.
     fs::permissions(m_own, fs::perms(0777));
-    EXPECT_EQ(platform::socketFolder(longestPath, environment({{"TMPDIR", m_temp.path()}})),
+    EXPECT_EQ(platform::socketFolder(longestPath, lookupIn({{"TMPDIR", m_temp.path()}})),
               m_own.string());
     EXPECT_EQ(modeOf(m_own), 0700u);
 }
@@ -105,16 +97,16 @@ TEST_F(SocketFolder, ATemporaryFolderOthersCouldSwapThingsInIsNotUsed) {
     fs::create_directory(unsafe);
     fs::permissions(unsafe, fs::perms(0777));
     const std::string tmpOwn = "/tmp/tessarine-" + std::to_string(::geteuid());
-    EXPECT_EQ(platform::socketFolder(longestPath, environment({{"TMPDIR", unsafe}})), tmpOwn);
+    EXPECT_EQ(platform::socketFolder(longestPath, lookupIn({{"TMPDIR", unsafe}})), tmpOwn);
     EXPECT_FALSE(fs::exists(unsafe / m_own.filename()));
     // Too long for a socket path: /tmp too.
     const fs::path deep = m_temp.path() / std::string(60, 'd');
     fs::create_directory(deep);
-    EXPECT_EQ(platform::socketFolder(longestPath, environment({{"TMPDIR", deep}})), tmpOwn);
+    EXPECT_EQ(platform::socketFolder(longestPath, lookupIn({{"TMPDIR", deep}})), tmpOwn);
 }
 
 TEST_F(SocketFolder, WhatStandsInItsPlaceIsRefusedWithTheCause) {
-    const auto env = environment({{"TMPDIR", m_temp.path()}});
+    const auto env = lookupIn({{"TMPDIR", m_temp.path()}});
     std::ofstream(m_own) << "x";
     EXPECT_EQ(failureOf(env), "The folder \"" + m_own.string() +
                                   "\" cannot hold this app's socket: something that is not a "
@@ -132,7 +124,7 @@ TEST_F(SocketFolder, AnotherUsersFolderOrLinkIsRefused) {
     const std::optional<OtherUser> other = otherUser(whyNot);
     if (!other)
         GTEST_SKIP() << whyNot;
-    const auto env = environment({{"TMPDIR", m_temp.path()}});
+    const auto env = lookupIn({{"TMPDIR", m_temp.path()}});
 
     ASSERT_EQ(runAsOtherUser(*other, {"mkdir", "-m", "0777", m_own.string()}), 0);
     EXPECT_EQ(failureOf(env), "The folder \"" + m_own.string() +
@@ -149,7 +141,7 @@ TEST_F(SocketFolder, AnotherUsersFolderOrLinkIsRefused) {
                                   "user may have placed there.");
 
     // Nor is a runtime folder of theirs: our own folder cannot be had here, so that is refused.
-    EXPECT_EQ(failureOf(environment({{"XDG_RUNTIME_DIR", theirs}, {"TMPDIR", m_temp.path()}})),
+    EXPECT_EQ(failureOf(lookupIn({{"XDG_RUNTIME_DIR", theirs}, {"TMPDIR", m_temp.path()}})),
               failureOf(env));
 }
 

@@ -1,4 +1,5 @@
 #include "platform/user_folders.h"
+#include "support/environment_table.h"
 
 #include "app/error.h"
 #include "support/temp_folder.h"
@@ -16,15 +17,6 @@
 namespace {
 
 using Variables = std::map<std::string, std::string>;
-
-platform::EnvironmentLookup lookupIn(const Variables& variables) {
-    return [variables](const std::string& name) -> std::optional<std::string> {
-        auto it = variables.find(name);
-        if (it == variables.end())
-            return std::nullopt;
-        return it->second;
-    };
-}
 
 struct FolderCase {
     Variables variables;

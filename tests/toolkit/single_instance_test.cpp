@@ -1,6 +1,7 @@
 // The lock and the name that keep one copy per profile folder, in one process: a second claim on a
 // held lock whose holder does not answer, the socket names formed for folders, and a claim where
 // no socket can be had.
+#include "support/environment_table.h"
 #include "toolkit/single_instance.h"
 
 #include <QCoreApplication>
@@ -20,21 +21,12 @@
 
 namespace {
 
-platform::EnvironmentLookup environment(std::map<std::string, std::string> values) {
-    return [values](const std::string& name) -> std::optional<std::string> {
-        const auto found = values.find(name);
-        if (found == values.end())
-            return std::nullopt;
-        return found->second;
-    };
-}
-
 TEST(SingleInstance, AClaimOnAHeldLockWaitsItsPatienceForAnAnswerAndNoLonger) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString folder = root.filePath("WebProfiles/Shop"); // made by the claim
     const ServerName name =
-        serverNameFor(folder, environment({{"XDG_RUNTIME_DIR", root.path().toStdString()}}));
+        serverNameFor(folder, lookupIn({{"XDG_RUNTIME_DIR", root.path().toStdString()}}));
     ASSERT_FALSE(name.name.isEmpty()) << name.whyNone.toStdString();
     SingleInstance first(folder, name);
     ASSERT_EQ(first.claim(std::chrono::milliseconds(0)), SingleInstance::Claim::First);
@@ -54,7 +46,7 @@ TEST(SingleInstance, AClaimOnAHeldLockWaitsItsPatienceForAnAnswerAndNoLonger) {
 TEST(SingleInstance, ServerNamesAreShortAndOnePerFolder) {
     QTemporaryDir runtime; // made closed to others, as a session's runtime folder is
     ASSERT_TRUE(runtime.isValid());
-    const auto env = environment({{"XDG_RUNTIME_DIR", runtime.path().toStdString()}});
+    const auto env = lookupIn({{"XDG_RUNTIME_DIR", runtime.path().toStdString()}});
     const QString longFolder =
         "/home/someone/.local/share/Veltorum/Tessarine/WebProfiles/" + QString(300, 'A');
     const QString a = serverNameFor("/home/a/WebProfiles/Shop", env).name;
@@ -82,7 +74,7 @@ TEST(SingleInstance, WithoutAPlaceForTheSocketALaterStartEndsAtOnceSayingWhy) {
     file.close();
     const QString folder = root.filePath("WebProfiles/Shop");
     const ServerName name =
-        serverNameFor(folder, environment({{"TMPDIR", root.path().toStdString()}}));
+        serverNameFor(folder, lookupIn({{"TMPDIR", root.path().toStdString()}}));
     EXPECT_TRUE(name.name.isEmpty());
     EXPECT_TRUE(name.whyNone.contains(blocked)) << name.whyNone.toStdString();
 

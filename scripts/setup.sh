@@ -24,8 +24,13 @@ PACKAGES=(
   xdotool x11-utils python3-xlib
   # focus and activation tests run a real window manager on the virtual display
   openbox
-  # the window-close test speaks to the X server directly
+  # each site app's window class and launch id are set on the X server directly, and the
+  # window-close test speaks to it directly too
   libxcb1-dev
+  # the site page chooses how Qt Quick draws its web views
+  qt6-declarative-dev
+  # the build-identity tests strip a copy's build note with objcopy
+  binutils
   # the site tests make a self-signed certificate for their HTTPS server
   openssl
   # tests of what another local user can do make that user (useradd) and run as it (setpriv)

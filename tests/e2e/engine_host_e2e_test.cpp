@@ -26,11 +26,14 @@ namespace {
 constexpr int windowTimeoutMs = 30000;
 
 // Each app's page asks the server for /beat/<name> a few times a second for as long as its page
-// process answers.
+// process answers, and tells /stored/<name>/<value> what its local storage kept from an earlier
+// run ("none" the first time).
 QByteArray beatingPage(const QString& name) {
-    return "<!doctype html><title>" + name.toUtf8() +
-           "</title><p>here</p><script>setInterval(() => fetch('/beat/" + name.toUtf8() +
-           "'), 200);</script>";
+    const QByteArray n = name.toUtf8();
+    return "<!doctype html><title>" + n + "</title><p>here</p><script>fetch('/stored/" + n +
+           "/' + (localStorage.getItem('kept') || 'none')); localStorage.setItem('kept', 'yes');"
+           "setInterval(() => fetch('/beat/" +
+           n + "'), 200);</script>";
 }
 
 class EngineHost : public ProgramOnDisplay {
@@ -180,6 +183,14 @@ TEST_F(EngineHost, LaterAppsOpenInTheFirstAppsEngineEachWithItsOwnIdentityAndPag
     EXPECT_EQ(host->process->exitCode(), 0) << host->standardError().toStdString();
     EXPECT_TRUE(windowsTitled("Mail").isEmpty());
     EXPECT_TRUE(windowsTitled("Chat").isEmpty());
+
+    // What a hosted app's page stored was written before the host ended: Notes, started again
+    // (now the host itself), finds it.
+    EXPECT_TRUE(m_server.requests().contains("GET /stored/Notes/none"));
+    auto notesAgain = start(notes);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_server.requests().contains("GET /stored/Notes/yes"); }, windowTimeoutMs))
+        << notesAgain->standardError().toStdString();
 }
 
 TEST_F(EngineHost, TheHostEndsWithItsLastWindowAndTheNextStartHostsAnew) {

@@ -1,7 +1,6 @@
 #include "site/page/page_set_up.h"
 
 #include "site/closing/close_guard.h"
-#include "site/dialogs/authentication_prompt.h"
 #include "site/downloads/automatic_download_guard.h"
 #include "site/links/asset_page.h"
 #include "site/links/external_app_prompt.h"
@@ -81,7 +80,6 @@ SitePage* PageSetUp::makePage(QWebEngineView* view, QWidget* area, const QUrl& h
         return links->acceptNavigation(address, isMainFrame);
     });
     new PermissionPrompt(page, area, m_permissions);
-    new AuthenticationPrompt(page, view);
     m_downloadGuard->watch(area);
     new PagePrinter(page, area, m_printModuleFile);
 

@@ -8,6 +8,7 @@
 #include "builder/velto_web_view_builder.h"
 #include "host/engine_host.h"
 #include "host/site_apps.h"
+#include "host/window_identity.h"
 #include "platform/app_removal.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
@@ -166,9 +167,10 @@ QCoro::Task<> startBuilder(QMainWindow& window, QtWindowManager& windowManager,
     shell->run();
 }
 
-int runBuilder() {
+int runBuilder(const QByteArray& startupId) {
     QMainWindow window;
     window.resize(1280, 720);
+    windowidentity::answerLaunch(window, startupId);
     quitOnClose(window);
     QtWindowManager windowManager(window);
     std::unique_ptr<ApplicationShell> shell;
@@ -192,8 +194,8 @@ int runBuilder() {
 // later starts hand over, until the last has ended. Its configuration was read in `address`.
 int runSiteApps(std::unique_ptr<SingleInstance> instance, const std::string& address,
                 const std::optional<handover::Request>& thisStart,
-                std::unique_ptr<enginehost::Claim> hostClaim,
-                std::optional<removal::Plan>& removal) {
+                std::unique_ptr<enginehost::Claim> hostClaim, std::optional<removal::Plan>& removal,
+                const QByteArray& startupId) {
     // Each app's end is its window's; the program's is the last app's.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     SiteApps apps(lightThemeFromSeed(QColor::fromRgba(seedColour)));
@@ -209,7 +211,8 @@ int runSiteApps(std::unique_ptr<SingleInstance> instance, const std::string& add
             host->stop();
         QCoreApplication::quit();
     });
-    apps.open(layout::ProgramFolder(platform::executablePath()), q(address), std::move(instance));
+    apps.open(layout::ProgramFolder(platform::executablePath()), q(address), std::move(instance),
+              startupId);
     const int status = QCoreApplication::exec();
     removal = apps.takeLastRemoval();
     return status;
@@ -227,6 +230,7 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
     // alone, which on X11 also names the window's class.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {name.data(), nullptr};
+    const QByteArray startupId = windowidentity::takeLaunchStartupId();
     QApplication app(toolkitArgc, toolkitArgv);
     // Qt's default application name keeps the extension; the desktop matches windows to their
     // launcher by this one. Set before any window exists.
@@ -235,8 +239,9 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
     quitOnTerminationSignals(&app);
 
     if (address)
-        return runSiteApps(std::move(instance), *address, thisStart, std::move(hostClaim), removal);
-    return runBuilder();
+        return runSiteApps(std::move(instance), *address, thisStart, std::move(hostClaim), removal,
+                           startupId);
+    return runBuilder(startupId);
 }
 
 } // namespace

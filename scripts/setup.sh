@@ -22,6 +22,8 @@ PACKAGES=(
   desktop-file-utils libglib2.0-bin
   # end-to-end tests and benchmarks find and time windows on the virtual display
   xdotool x11-utils python3-xlib
+  # the engine host tests read what a page copied from the display's clipboard
+  xclip
   # focus and activation tests run a real window manager on the virtual display
   openbox
   # each site app's window class and launch id are set on the X server directly, and the

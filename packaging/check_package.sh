@@ -2,8 +2,8 @@
 # Checks the Debian package as it is written: makes it (scripts/package.sh, from the build folder
 # as it is), compares its program folder with the build's, runs lintian, desktop-file-validate and
 # appstreamcli on it, and then, from the unpacked package under a virtual display, starts the
-# builder through the `tessarine` command, installs a site app with it as a person would and
-# starts that app against a local web server. Run from the repository; BUILD_DIR as for
+# builder from its launcher (the `tessarine` command), installs a site app with it as a person
+# would and starts that app against a local web server. Run from the repository; BUILD_DIR as for
 # scripts/package.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,7 +55,7 @@ desktop="$root/usr/share/applications/Tessarine.desktop"
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 
-# A start from the unpacked package, in a home of its own: the builder through the command, an app
+# A start from the unpacked package, in a home of its own: the builder from its launcher, an app
 # installed with it, and that app, started from its install folder, asking the local server for its
 # page. The program folder is left as it was, written to by neither.
 home="$work/home"
@@ -73,7 +73,7 @@ find "$program" -printf '%p %s %T@ %m\n' | sort >"$work/program.before"
 wm_class="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
   XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/.runtime" PATH="$work/bin:$PATH" \
-  WORK="$work" ROOT="$root" WM_CLASS="$wm_class" \
+  WORK="$work" ROOT="$root" DESKTOP="$desktop" WM_CLASS="$wm_class" \
   xvfb-run -a -s "-screen 0 1440x900x24 -noreset" dbus-run-session -- bash -c '
 set -euo pipefail
 unset QT_QPA_PLATFORM LOCALAPPDATA
@@ -96,15 +96,18 @@ pids+=($!)
 within 20 grep -q -o "port [0-9]*" "$WORK/server.log" || fail "the web server did not start"
 port="$(grep -o "port [0-9]*" "$WORK/server.log" | head -n 1 | cut -d" " -f2)"
 
-"$ROOT/usr/bin/tessarine" >"$WORK/builder.log" 2>&1 &
-builder=$!
-pids+=($builder)
+# As the menu starts it: its launcher, whose command is found on the path.
+PATH="$ROOT/usr/bin:$PATH" gio launch "$DESKTOP" >"$WORK/builder.log" 2>&1 ||
+  { cat "$WORK/builder.log"; fail "the launcher did not start"; }
 within 60 has_window Tessarine || { cat "$WORK/builder.log"; fail "the builder showed no window"; }
 id="$(window Tessarine)"
+builder="$(xdotool getwindowpid "$id")"
+pids+=($builder)
 xprop -id "$id" WM_CLASS | grep -q "= \"$WM_CLASS\", \"$WM_CLASS\"$" ||
   fail "the window class of the builder is not $WM_CLASS, as the launcher says: $(xprop -id "$id" WM_CLASS)"
-[ "$(xdotool getwindowpid "$id")" = "$builder" ] || fail "the Tessarine window is not the builder started here"
-echo "package check: the builder started from the package shows its window"
+[ "$(readlink "/proc/$builder/exe")" = "$ROOT/usr/lib/tessarine/Tessarine.exe" ] ||
+  fail "the Tessarine window is not of the unpacked program but of $(readlink "/proc/$builder/exe")"
+echo "package check: the builder started from the launcher in the package shows its window"
 
 # The form: name, address, the icon tile (a file dialog), the install button.
 xdotool windowfocus --sync "$id" key Tab type --delay 20 Shop

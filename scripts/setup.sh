@@ -50,6 +50,9 @@ PACKAGES=(
   qt6-wayland weston
   # the launcher's icon is checked with GTK's own image loader
   python3-gi gir1.2-gdkpixbuf-2.0
+  # the Debian package: CPack tells the programs apart with file and computes the package's
+  # dependencies with dpkg-shlibdeps; lintian and appstreamcli check it
+  file dpkg-dev lintian appstream
 )
 # Windows core: the cross compiler and Wine to run its tests, without Wine's desktop extras.
 LEAN_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)

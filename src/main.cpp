@@ -14,6 +14,7 @@
 #include "platform/font_lookup.h"
 #include "platform/user_account.h"
 #include "toolkit/application_shell.h"
+#include "toolkit/assistive_technology.h"
 #include "toolkit/async.h"
 #include "toolkit/icon_font.h"
 #include "toolkit/profile_place.h"
@@ -267,6 +268,7 @@ int main(int, char**) {
             return status;
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         allowWebEngineAsRoot();
+        assistivetechnology::prepareWebEngine();
     }
     std::optional<removal::Plan> removal;
     const int status =

@@ -23,6 +23,7 @@
 #include "toolkit/quit_on_close.h"
 #include "toolkit/quit_on_signals.h"
 #include "toolkit/single_instance.h"
+#include "toolkit/system_language.h"
 #include "toolkit/theme.h"
 #include "toolkit/window_setup.h"
 
@@ -216,6 +217,7 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
     // Qt's default application name keeps the extension; the desktop matches windows to their
     // launcher by this one. Set before any window exists.
     QCoreApplication::setApplicationName(q(name));
+    systemlanguage::install(app);
     quietenQtReports(&platform::environmentVariable);
     quitOnTerminationSignals(&app);
 

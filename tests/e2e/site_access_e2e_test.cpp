@@ -13,7 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -91,8 +93,7 @@ protected:
         return exe;
     }
 
-    RunningProgram& start(const QString& exe) {
-        QProcessEnvironment env;
+    RunningProgram& start(const QString& exe, QProcessEnvironment env = {}) {
         env.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
         m_programs.push_back(startProgram(exe, m_home, m_root.path(), {}, env));
         return *m_programs.back();
@@ -110,6 +111,28 @@ protected:
         QStringList texts;
         collect(QJsonDocument::fromJson(python.readAllStandardOutput()).object(), texts);
         return texts;
+    }
+
+    // The tree of the application named `app`, every object of it, parents before children.
+    std::vector<QJsonObject> nodesOf(const QString& app) const {
+        QProcess python;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
+        python.setProcessEnvironment(env);
+        python.start("/usr/bin/python3", {probeScript, "tree", app});
+        std::vector<QJsonObject> all;
+        if (!python.waitForFinished(30000))
+            return all;
+        std::vector<QJsonObject> pending{
+            QJsonDocument::fromJson(python.readAllStandardOutput()).object()};
+        while (!pending.empty()) {
+            const QJsonObject node = pending.back();
+            pending.pop_back();
+            all.push_back(node);
+            for (const QJsonValue& child : node["children"].toArray())
+                pending.push_back(child.toObject());
+        }
+        return all;
     }
 
     // Whether the tree of `app` comes to hold every one of `expected` within `ms`.
@@ -156,6 +179,48 @@ TEST_F(SiteAccess, WithoutAReaderThePageBuildsNoTree) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requests().contains("GET /Mail"); }, 20000));
     // Neither Qt nor the engine offers the page to a reader that is not there.
     EXPECT_FALSE(treeReads("Mail", {"Mail heading"}, 3000));
+}
+
+TEST_F(SiteAccess, OnAnArabicSystemThePagesFileChooserHasQtsArabicButtons) {
+    ASSERT_NO_FATAL_FAILURE(startReader());
+    const QString files = install("Files");
+    m_server.answer("/Files", "<!doctype html><title>Files</title>"
+                              "<input type='file' aria-label='Attachment' style='position: fixed; "
+                              "left: 0; top: 0; width: 400px; height: 200px'>");
+    QProcessEnvironment arabic;
+    arabic.insert("LANG", "ar_EG.UTF-8");
+    arabic.insert("LC_ALL", "");
+    arabic.insert("LC_MESSAGES", "");
+    RunningProgram& app = start(files, arabic);
+    const QString window = waitForWindow("Files", windowTimeoutMs);
+    ASSERT_FALSE(window.isEmpty()) << app.standardError().toStdString();
+    ASSERT_TRUE(treeReads("Files", {"Attachment"})) << textsOf("Files").join(" | ").toStdString();
+
+    QTranslator qt;
+    ASSERT_TRUE(
+        qt.load(QStringLiteral("qtbase_ar"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        << "package qt6-translations-l10n";
+    const QString open = qt.translate("QFileDialog", "&Open").remove('&');
+    const QString cancel = qt.translate("QPlatformTheme", "Cancel");
+    ASSERT_FALSE(open.isEmpty() || cancel.isEmpty() || open == "Open" || cancel == "Cancel");
+
+    // A click on the field asks for a file.
+    xdotool({"mousemove", "--window", window, "60", "60", "click", "1"});
+    QStringList buttons;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            buttons.clear();
+            bool dialog = false;
+            for (const QJsonObject& node : nodesOf("Files")) {
+                dialog = dialog || node["name"].toString() == QStringLiteral("اختيار ملف");
+                if (node["role"].toString() == "push button")
+                    buttons << node["name"].toString();
+            }
+            return dialog && buttons.contains(open);
+        },
+        20000);
+    EXPECT_TRUE(shown) << buttons.join(" | ").toStdString();
+    EXPECT_TRUE(buttons.contains(cancel)) << buttons.join(" | ").toStdString();
 }
 
 } // namespace

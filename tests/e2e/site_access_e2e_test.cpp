@@ -1,7 +1,8 @@
 // A site app's page as a screen reader meets it: the real program on the test run's display, an
 // accessibility bus of the test's own on a private session bus, its status set as a reader sets
 // it, and the tree read through AT-SPI: the page's heading, button and link, in the first app and
-// in a second app that opens in the first one's engine; and no page tree when no reader is on.
+// in a second app that opens in the first one's engine; no page tree when no reader is on; and,
+// on an Arabic system, Qt's Arabic buttons in a page's file chooser.
 #include "e2e/support/program_under_test.h"
 #include "support/private_session_bus.h"
 
@@ -33,13 +34,6 @@ QByteArray pageOf(const QString& name) {
     return "<!doctype html><meta charset='utf-8'><title>" + n + "</title><h1>" + n +
            " heading</h1><p>Some text.</p><button>" + n + " button</button> <a href='/" + n +
            "/more'>" + n + " link</a>";
-}
-
-// Every name and text of a tree.
-void collect(const QJsonObject& node, QStringList& into) {
-    into << node["name"].toString() << node["text"].toString();
-    for (const QJsonValue& child : node["children"].toArray())
-        collect(child.toObject(), into);
 }
 
 class SiteAccess : public ProgramOnDisplay {
@@ -99,20 +93,6 @@ protected:
         return *m_programs.back();
     }
 
-    // The names and texts of the tree of the application named `app`, now.
-    QStringList textsOf(const QString& app) const {
-        QProcess python;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
-        python.setProcessEnvironment(env);
-        python.start("/usr/bin/python3", {probeScript, "tree", app});
-        if (!python.waitForFinished(30000))
-            return {};
-        QStringList texts;
-        collect(QJsonDocument::fromJson(python.readAllStandardOutput()).object(), texts);
-        return texts;
-    }
-
     // The tree of the application named `app`, every object of it, parents before children.
     std::vector<QJsonObject> nodesOf(const QString& app) const {
         QProcess python;
@@ -133,6 +113,14 @@ protected:
                 pending.push_back(child.toObject());
         }
         return all;
+    }
+
+    // The names and texts of the tree of the application named `app`, now.
+    QStringList textsOf(const QString& app) const {
+        QStringList texts;
+        for (const QJsonObject& node : nodesOf(app))
+            texts << node["name"].toString() << node["text"].toString();
+        return texts;
     }
 
     // Whether the tree of `app` comes to hold every one of `expected` within `ms`.

@@ -46,6 +46,8 @@ PACKAGES=(
   poppler-utils
   # the builder's accessibility tests read its tree as a screen reader does (AT-SPI)
   at-spi2-core python3-pyatspi
+  # Qt's own texts (standard dialogs and buttons) in the system's language
+  qt6-translations-l10n
   # a Wayland session's platform plugin, and a compositor without a screen to test it on
   qt6-wayland weston
   # the launcher's icon is checked with GTK's own image loader

@@ -15,6 +15,7 @@
 #include "platform/font_lookup.h"
 #include "platform/user_account.h"
 #include "toolkit/application_shell.h"
+#include "toolkit/assistive_technology.h"
 #include "toolkit/async.h"
 #include "toolkit/icon_font.h"
 #include "toolkit/profile_place.h"
@@ -23,6 +24,7 @@
 #include "toolkit/quit_on_close.h"
 #include "toolkit/quit_on_signals.h"
 #include "toolkit/single_instance.h"
+#include "toolkit/system_language.h"
 #include "toolkit/theme.h"
 #include "toolkit/window_setup.h"
 
@@ -235,6 +237,7 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
     // Qt's default application name keeps the extension; the desktop matches windows to their
     // launcher by this one. Set before any window exists.
     QCoreApplication::setApplicationName(q(name));
+    systemlanguage::install(app);
     quietenQtReports(&platform::environmentVariable);
     quitOnTerminationSignals(&app);
 
@@ -298,6 +301,7 @@ int main(int, char**) {
         }
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         allowWebEngineAsRoot();
+        assistivetechnology::prepareWebEngine();
     }
     std::optional<removal::Plan> removal;
     const int status =

@@ -1,6 +1,7 @@
 #include "toolkit/application_shell.h"
 
 #include "app/error.h"
+#include "toolkit/system_language.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -21,7 +22,8 @@ ApplicationShell::~ApplicationShell() {
 
 void ApplicationShell::run() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QApplication::setLayoutDirection(Qt::LeftToRight);
+    // The program's screens set their own direction; Qt's dialogs take the system language's.
+    QApplication::setLayoutDirection(systemlanguage::direction());
     applyTheme(m_theme);
 
     m_state = m_home->createState();

@@ -7,8 +7,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +256,47 @@ TEST_F(BuilderAccess, AtScaleTwoTheWindowLiesOnTheScreenAndTheFormScrollsToWhatH
         const QJsonObject install = named(now, installLabel);
         return hasState(install, "focused") && extentsOf(frameOf(now)).contains(extentsOf(install));
     }));
+}
+
+TEST_F(BuilderAccess, OnAnArabicSystemTheIconDialogSpeaksArabicWhileTheFormIsAsAlways) {
+    // The system's language as a desktop names it; the other variables would come first.
+    QProcessEnvironment arabic;
+    arabic.insert("LANG", "ar_EG.UTF-8");
+    arabic.insert("LC_ALL", "");
+    arabic.insert("LC_MESSAGES", "");
+    startBuilder(arabic);
+    const QString tileName = QStringLiteral("اضغط هنا لاختيار الأيقونة");
+    EXPECT_FALSE(named(nodes(), tileName).isEmpty()) << "the form's own texts";
+
+    // Qt's own words for the dialog, from the translation the system ships.
+    QTranslator qt;
+    ASSERT_TRUE(
+        qt.load(QStringLiteral("qtbase_ar"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        << "package qt6-translations-l10n";
+    const QString title = qt.translate("QFileDialog", "Open");
+    const QString open = qt.translate("QFileDialog", "&Open").remove('&');
+    const QString cancel = qt.translate("QPlatformTheme", "Cancel");
+    for (const QString& word : {title, open, cancel})
+        ASSERT_TRUE(word.contains(QRegularExpression("[\\x{0600}-\\x{06FF}]")))
+            << word.toStdString();
+
+    probe({"press", appName, tileName});
+    QJsonObject dialog;
+    ASSERT_TRUE(treeComesTo([&](const std::vector<QJsonObject>& now) {
+        for (const QJsonObject& node : now)
+            if ((node["role"].toString() == "dialog" || node["role"].toString() == "frame") &&
+                node["name"].toString() == title)
+                dialog = node;
+        return !dialog.isEmpty();
+    })) << "no dialog titled "
+        << title.toStdString();
+    const std::vector<QJsonObject> inDialog = flatten(dialog);
+    QStringList buttons;
+    for (const QJsonObject& node : inDialog)
+        if (node["role"].toString() == "push button")
+            buttons << node["name"].toString();
+    EXPECT_TRUE(buttons.contains(open)) << buttons.join(" | ").toStdString();
+    EXPECT_TRUE(buttons.contains(cancel)) << buttons.join(" | ").toStdString();
 }
 
 } // namespace

@@ -11,6 +11,8 @@ set(TESSARINE_DICTIONARIES en_US ar)
 get_target_property(moc_location Qt6::moc IMPORTED_LOCATION)
 get_filename_component(qt_tools_dir ${moc_location} DIRECTORY)
 find_program(TESSARINE_CONVERT_DICT qwebengine_convert_dict HINTS ${qt_tools_dir} REQUIRED)
+# The copy the converter reads is prepared by a script of ours (convert_dictionary.cmake says why).
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
 set(dictionary_outputs)
 foreach(language ${TESSARINE_DICTIONARIES})
@@ -21,10 +23,12 @@ foreach(language ${TESSARINE_DICTIONARIES})
   endif()
   set(output ${TESSARINE_DATA_DIR}/${TESSARINE_DICTIONARIES_FOLDER}/${language}.bdic)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DCONVERTER=${TESSARINE_CONVERT_DICT} -DSOURCE=${source}
+    COMMAND ${CMAKE_COMMAND} -DCONVERTER=${TESSARINE_CONVERT_DICT} -DPYTHON=${Python3_EXECUTABLE}
+            -DSOURCE=${source}
             -DWORK=${CMAKE_CURRENT_BINARY_DIR}/dictionaries -DOUTPUT=${output}
             -P ${CMAKE_CURRENT_LIST_DIR}/convert_dictionary.cmake
     DEPENDS ${source}.dic ${source}.aff ${CMAKE_CURRENT_LIST_DIR}/convert_dictionary.cmake
+            ${CMAKE_CURRENT_LIST_DIR}/prepare_dictionary.py
     COMMENT "Converting the ${language} spelling dictionary"
     VERBATIM)
   list(APPEND dictionary_outputs ${output})

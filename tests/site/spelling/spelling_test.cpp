@@ -30,8 +30,8 @@ const QByteArray fieldPage = "<!doctype html><title>Notes</title>"
                              "<textarea id='other' spellcheck='true'>wrld</textarea>";
 
 struct Spelling : OnePage {
-    Spelling()
-        : OnePage(fieldPage) {}
+    explicit Spelling(QByteArray page = fieldPage)
+        : OnePage(std::move(page)) {}
 
     // Right-clicks the start of the element's first word and answers the program's menu, or null.
     // The engine checks a field's words a moment after it gets the focus and loads its
@@ -46,7 +46,11 @@ struct Spelling : OnePage {
                               .arg(selector))
                 .toList();
         const int x = selector == "#arabic" ? at.value(1).toInt() - 14 : at.value(0).toInt() + 14;
-        const QPoint point(x, at.value(2).toInt() + 10);
+        return menuAt(QPoint(x, at.value(2).toInt() + 10), untilMisspelt);
+    }
+
+    // Right-clicks `point` of the page as menuOn() does, the field it is in having the focus.
+    QMenu* menuAt(const QPoint& point, bool untilMisspelt = true) {
         QMenu* menu = nullptr;
         auto clicked = [&] {
             if (menu)
@@ -168,6 +172,111 @@ TEST_F(Spelling, AWordAddedToTheDictionaryIsKeptAndNoLongerMisspeltAfterARestart
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(site.webView()->view()->lastContextMenuRequest()->misspelledWord().isEmpty());
     EXPECT_FALSE(texts(menu).contains(QStringLiteral("إضافة إلى القاموس")));
+    menu->close();
+}
+
+// Arabic as Debian's dictionary spells it: correct words, also fully vowelled ones, each field
+// ending with one misspelt word. Once the engine has underlined that one, it has checked the whole
+// field, so a marker anywhere else is a correct word underlined.
+const QByteArray arabicPage =
+    "<!doctype html><meta charset='utf-8'><title>Arabic</title>"
+    "<style>textarea { font: 20px 'Noto Sans Arabic'; width: 700px; height: 40px; "
+    "padding: 0 8px; border: 0; color: black; background: white; resize: none; }"
+    "span { font: 20px 'Noto Sans Arabic'; white-space: pre; }</style>"
+    "<textarea id='plain' dir='rtl' spellcheck='true'>هذه الصفحة تعمل جيدا. هذا كتاب جديد في "
+    "المدرسة. مدرستن</textarea><br>"
+    "<textarea id='vowelled' dir='rtl' spellcheck='true'>هَذَا كِتَابٌ جَدِيدٌ فِي المَدْرَسَةِ. "
+    "مدرستن</textarea><br>"
+    "<span id='measure'></span>";
+
+struct ArabicSpelling : Spelling {
+    ArabicSpelling()
+        : Spelling(arabicPage) {}
+
+    // Where, in the view's pixels (the page's zoom applied), a field's text starts and ends on its
+    // line: the right end of its box less its padding, and the left end of its first `words`
+    // (measured in the same font). The field is right to left: its later words lie to the left.
+    struct Span {
+        int wordsLeft = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+    };
+    Span spanOf(const QString& selector, const QString& words) {
+        const QVariantList at =
+            site.evaluate(
+                    QStringLiteral(
+                        "(function(){ const f = document.querySelector('%1'); "
+                        "const m = document.querySelector('#measure'); m.textContent = '%2'; "
+                        "const r = f.getBoundingClientRect(); const w = m.getBoundingClientRect()"
+                        ".width; const z = window.devicePixelRatio; return [(r.right - 8 - w) * z, "
+                        "(r.right - 8) * z, r.top * z, r.bottom * z]; })()")
+                        .arg(selector, words))
+                .toList();
+        return {at.value(0).toInt(), at.value(1).toInt(), at.value(2).toInt(), at.value(3).toInt()};
+    }
+
+    // The engine's misspelling marker: red ink, in a column of the field's box.
+    static bool redInColumn(const QImage& image, int x, const Span& span) {
+        for (int y = span.top; y < span.bottom && y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 110 && c.blue() < 110)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(ArabicSpelling, CorrectWordsAreNotUnderlinedAndAMisspeltOneIsCorrected) {
+    struct Case {
+        const char* selector;
+        QString correctWords;
+    };
+    const Case cases[] = {
+        {"#plain", QStringLiteral("هذه الصفحة تعمل جيدا. هذا كتاب جديد في المدرسة. ")},
+        {"#vowelled", QStringLiteral("هَذَا كِتَابٌ جَدِيدٌ فِي المَدْرَسَةِ. ")},
+    };
+    QWidget* view = site.webView()->view();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selector);
+        const Span span = spanOf(c.selector, c.correctWords);
+        ASSERT_GT(span.right - span.wordsLeft, 200) << "the words are measured";
+        site.evaluate(QStringLiteral("document.querySelector('%1').focus()").arg(c.selector));
+        // The misspelt last word is underlined...
+        QImage image;
+        const bool underlined = waitUntil(
+            [&] {
+                image = view->grab().toImage();
+                for (int x = std::max(0, span.wordsLeft - 90); x < span.wordsLeft - 4; ++x)
+                    if (redInColumn(image, x, span))
+                        return true;
+                return false;
+            },
+            10000);
+        ASSERT_TRUE(underlined) << "the engine checked the field, its words at " << span.wordsLeft
+                                << ".." << span.right;
+        // ...and no correct word before it.
+        QList<int> marked;
+        for (int x = span.wordsLeft + 2; x < span.right && x < image.width(); ++x)
+            if (redInColumn(image, x, span))
+                marked << x;
+        EXPECT_TRUE(marked.isEmpty())
+            << "marker at x " << marked.value(0) << " of " << span.wordsLeft << ".." << span.right;
+    }
+
+    // The misspelt word gets corrections from the Arabic dictionary.
+    const Span span = spanOf("#plain", cases[0].correctWords);
+    QMenu* menu = menuAt(QPoint(span.wordsLeft - 25, (span.top + span.bottom) / 2));
+    ASSERT_NE(menu, nullptr);
+    const QWebEngineContextMenuRequest* request = site.webView()->view()->lastContextMenuRequest();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->misspelledWord(), QStringLiteral("مدرستن"));
+    const QStringList suggestions = request->spellCheckerSuggestions();
+    ASSERT_FALSE(suggestions.isEmpty());
+    EXPECT_TRUE(suggestions.contains(QStringLiteral("مدرستين")) ||
+                suggestions.contains(QStringLiteral("مدرسته")))
+        << suggestions.join(" | ").toStdString();
+    EXPECT_TRUE(texts(menu).contains(suggestions.first()));
     menu->close();
 }
 

@@ -272,7 +272,10 @@ int main(int, char**) {
         // The engine host of this user and build, when one runs, opens this app beside its own:
         // this start then ends before the toolkit or the engine is loaded. Windows keeps one
         // engine per app until each window there carries a taskbar identity of its own.
-        thisStart = enginehost::thisStart();
+        // Decided before the hand-over: a screen reader that came on after the host started is
+        // served by an engine of this start's own.
+        const bool accessible = assistivetechnology::prepareWebEngine();
+        thisStart = enginehost::thisStart(accessible);
 #ifndef _WIN32
         if (thisStart)
             hostAddress = enginehost::addressFor(thisStart->build);
@@ -301,7 +304,6 @@ int main(int, char**) {
         }
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         allowWebEngineAsRoot();
-        assistivetechnology::prepareWebEngine();
     }
     std::optional<removal::Plan> removal;
     const int status =

@@ -41,9 +41,10 @@ std::string variable(const char* name) {
 
 // The display this start's windows would go to: a start for another display (or another way of
 // reaching it) runs alone.
-std::string displayOfThisStart() {
+// Whether the pages read to a screen reader is part of how the windows reach the person.
+std::string displayOfThisStart(bool accessible) {
     return "platform=" + variable("QT_QPA_PLATFORM") + " wayland=" + variable("WAYLAND_DISPLAY") +
-           " x11=" + variable("DISPLAY");
+           " x11=" + variable("DISPLAY") + (accessible ? " access=on" : "");
 }
 
 QString lockFileFor(const QString& address, const std::string& build) {
@@ -64,14 +65,14 @@ handover::Answer refused(std::string why) {
 
 } // namespace
 
-std::optional<handover::Request> thisStart() {
+std::optional<handover::Request> thisStart(bool accessible) {
     try {
         handover::Request request;
         request.build = platform::buildIdentity();
         request.exe = platform::executablePath();
         request.data = profileplace::storageRoot().toStdString();
         request.cache = profileplace::cacheRoot().toStdString();
-        request.display = displayOfThisStart();
+        request.display = displayOfThisStart(accessible);
         // The launcher's feedback for this start, X11's or Wayland's.
         request.startup = variable("DESKTOP_STARTUP_ID");
         if (request.startup.empty())

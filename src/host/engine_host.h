@@ -25,7 +25,10 @@ namespace enginehost {
 
 // What this start would hand over, formed from its own executable, folders and display; nothing
 // (with the cause on stderr) when it cannot be formed.
-std::optional<handover::Request> thisStart();
+// `accessible`: whether an assistive technology is on for this start. A host whose pages build no
+// accessibility tree cannot give one to a later app (the engine decides it once per process), so
+// such a start and such a host do not share: the start runs with an engine of its own.
+std::optional<handover::Request> thisStart(bool accessible);
 
 // Where the host of `build` listens; nothing (with the cause on stderr) when there is no place.
 std::optional<QString> addressFor(const std::string& build);

@@ -159,6 +159,23 @@ TEST_F(SiteAccess, TheReaderReadsThePageOfTheFirstAppAndOfASecondAppInItsEngine)
         << textsOf("Mail").join(" | ").toStdString();
 }
 
+// The engine decides once per process whether its pages build a tree: an app started after the
+// reader came on does not go to a host that started without one, and is read in its own engine.
+TEST_F(SiteAccess, AnAppStartedAfterTheReaderCameOnIsReadToo) {
+    const QString mail = install("Mail");
+    const QString chat = install("Chat");
+    RunningProgram& host = start(mail);
+    ASSERT_FALSE(waitForWindow("Mail", windowTimeoutMs).isEmpty())
+        << host.standardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startReader());
+    RunningProgram& later = start(chat);
+    ASSERT_FALSE(waitForWindow("Chat", windowTimeoutMs).isEmpty())
+        << later.standardError().toStdString();
+    EXPECT_EQ(later.process->state(), QProcess::Running) << "Chat went to an engine without trees";
+    EXPECT_TRUE(treeReads("Chat", {"Chat heading", "Chat button", "Chat link"}))
+        << textsOf("Chat").join(" | ").toStdString();
+}
+
 TEST_F(SiteAccess, WithoutAReaderThePageBuildsNoTree) {
     const QString mail = install("Mail");
     RunningProgram& app = start(mail);

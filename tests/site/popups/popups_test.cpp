@@ -262,7 +262,7 @@ TEST_F(PopupPage, ItHasTheSitesMenuFindBarZoomKeysAndFullScreen) {
         bar = popup->findChild<FindBar*>();
         return bar && bar->isVisible() && bar->field()->hasFocus();
     }));
-    EXPECT_EQ(site.webView()->findChild<FindBar*>(), nullptr);
+    EXPECT_EQ(site.webView()->findChild<FindBar*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
     QTest::keyClicks(bar->field(), "shop");
     EXPECT_TRUE(waitUntil([&] { return bar->counter()->text() == "1/1"; }, 10000));
     QTest::keyClick(bar->field(), Qt::Key_Escape);

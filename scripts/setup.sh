@@ -22,6 +22,8 @@ PACKAGES=(
   desktop-file-utils libglib2.0-bin
   # end-to-end tests and benchmarks find and time windows on the virtual display
   xdotool x11-utils python3-xlib
+  # the engine host tests read what a page copied from the display's clipboard
+  xclip
   # focus and activation tests run a real window manager on the virtual display
   openbox
   # each site app's window class and launch id are set on the X server directly, and the
@@ -48,6 +50,9 @@ PACKAGES=(
   qt6-wayland weston
   # the launcher's icon is checked with GTK's own image loader
   python3-gi gir1.2-gdkpixbuf-2.0
+  # the Debian package: CPack tells the programs apart with file and computes the package's
+  # dependencies with dpkg-shlibdeps; lintian and appstreamcli check it
+  file dpkg-dev lintian appstream
 )
 # Windows core: the cross compiler and Wine to run its tests, without Wine's desktop extras.
 LEAN_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64)

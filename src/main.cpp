@@ -8,6 +8,7 @@
 #include "builder/velto_web_view_builder.h"
 #include "host/engine_host.h"
 #include "host/site_apps.h"
+#include "host/window_identity.h"
 #include "platform/app_removal.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
@@ -128,6 +129,20 @@ std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& statu
     return instance;
 }
 
+// Whether the engine host took this start's app in (opened it, or brought it forward): this start
+// is then over. A host that refused says why; the app runs with an engine of its own.
+bool handedOver(const std::optional<handover::Answer>& answer) {
+    if (answer && (answer->outcome == handover::Outcome::Opened ||
+                   answer->outcome == handover::Outcome::Raised))
+        return true;
+    if (answer && answer->outcome == handover::Outcome::Refused)
+        std::fprintf(stderr,
+                     "The running site apps' engine did not take this app (%s): "
+                     "it runs with an engine of its own.\n",
+                     answer->reason.c_str());
+    return false;
+}
+
 // The builder: one window for the life of the process, closed to end it.
 QCoro::Task<> startBuilder(QMainWindow& window, QtWindowManager& windowManager,
                            std::unique_ptr<ApplicationShell>& shell) {
@@ -152,9 +167,10 @@ QCoro::Task<> startBuilder(QMainWindow& window, QtWindowManager& windowManager,
     shell->run();
 }
 
-int runBuilder() {
+int runBuilder(const QByteArray& startupId) {
     QMainWindow window;
     window.resize(1280, 720);
+    windowidentity::answerLaunch(window, startupId);
     quitOnClose(window);
     QtWindowManager windowManager(window);
     std::unique_ptr<ApplicationShell> shell;
@@ -178,13 +194,14 @@ int runBuilder() {
 // later starts hand over, until the last has ended. Its configuration was read in `address`.
 int runSiteApps(std::unique_ptr<SingleInstance> instance, const std::string& address,
                 const std::optional<handover::Request>& thisStart,
-                const std::optional<QString>& hostAddress, std::optional<removal::Plan>& removal) {
+                std::unique_ptr<enginehost::Claim> hostClaim, std::optional<removal::Plan>& removal,
+                const QByteArray& startupId) {
     // Each app's end is its window's; the program's is the last app's.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     SiteApps apps(lightThemeFromSeed(QColor::fromRgba(seedColour)));
     std::unique_ptr<enginehost::Host> host;
-    if (thisStart && hostAddress) {
-        host = std::make_unique<enginehost::Host>(apps, *thisStart, *hostAddress);
+    if (thisStart && hostClaim) {
+        host = std::make_unique<enginehost::Host>(apps, *thisStart, std::move(hostClaim));
         if (!host->serve())
             host.reset();
     }
@@ -194,7 +211,8 @@ int runSiteApps(std::unique_ptr<SingleInstance> instance, const std::string& add
             host->stop();
         QCoreApplication::quit();
     });
-    apps.open(layout::ProgramFolder(platform::executablePath()), q(address), std::move(instance));
+    apps.open(layout::ProgramFolder(platform::executablePath()), q(address), std::move(instance),
+              startupId);
     const int status = QCoreApplication::exec();
     removal = apps.takeLastRemoval();
     return status;
@@ -205,12 +223,14 @@ int runSiteApps(std::unique_ptr<SingleInstance> instance, const std::string& add
 int runToolkit(std::string& name, const std::optional<std::string>& address,
                std::unique_ptr<SingleInstance> instance,
                const std::optional<handover::Request>& thisStart,
-               const std::optional<QString>& hostAddress, std::optional<removal::Plan>& removal) {
+               std::unique_ptr<enginehost::Claim> hostClaim,
+               std::optional<removal::Plan>& removal) {
     // The program reads no command line. Qt and the web engine would take options from it (a style
     // sheet, a debugging port onto the logged-in profile), so they are given the program's own name
     // alone, which on X11 also names the window's class.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {name.data(), nullptr};
+    const QByteArray startupId = windowidentity::takeLaunchStartupId();
     QApplication app(toolkitArgc, toolkitArgv);
     // Qt's default application name keeps the extension; the desktop matches windows to their
     // launcher by this one. Set before any window exists.
@@ -219,8 +239,9 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
     quitOnTerminationSignals(&app);
 
     if (address)
-        return runSiteApps(std::move(instance), *address, thisStart, hostAddress, removal);
-    return runBuilder();
+        return runSiteApps(std::move(instance), *address, thisStart, std::move(hostClaim), removal,
+                           startupId);
+    return runBuilder(startupId);
 }
 
 } // namespace
@@ -237,6 +258,7 @@ int main(int, char**) {
     std::unique_ptr<SingleInstance> instance;
     std::optional<handover::Request> thisStart;
     std::optional<QString> hostAddress;
+    std::unique_ptr<enginehost::Claim> hostClaim;
     if (siteApp) {
         // Asking the engine host and then the app's own copy share one patience: a host that is
         // stopped cannot make a start wait twice.
@@ -245,32 +267,41 @@ int main(int, char**) {
             return std::chrono::milliseconds(std::max<qint64>(0, patience.remainingTime()));
         };
         // The engine host of this user and build, when one runs, opens this app beside its own:
-        // this start then ends before the toolkit or the engine is loaded.
+        // this start then ends before the toolkit or the engine is loaded. Windows keeps one
+        // engine per app until each window there carries a taskbar identity of its own.
         thisStart = enginehost::thisStart();
+#ifndef _WIN32
         if (thisStart)
             hostAddress = enginehost::addressFor(thisStart->build);
-        if (hostAddress) {
-            const std::optional<handover::Answer> answer =
-                enginehost::handOver(*hostAddress, *thisStart, left());
-            if (answer && (answer->outcome == handover::Outcome::Opened ||
-                           answer->outcome == handover::Outcome::Raised))
-                return 0;
-            if (answer && answer->outcome == handover::Outcome::Refused)
-                std::fprintf(stderr,
-                             "The running site apps' engine did not take this app (%s): "
-                             "it runs with an engine of its own.\n",
-                             answer->reason.c_str());
-        }
+#endif
+        if (hostAddress && handedOver(enginehost::handOver(*hostAddress, *thisStart, left())))
+            return 0;
         int status = 0;
         instance = guardProfile(name, status, left());
         if (!instance)
             return status;
+        if (hostAddress) {
+            // No host yet: this start becomes it, and from here on the starts made meanwhile
+            // wait for it instead of running engines of their own.
+            auto outcome = enginehost::Claim::Outcome::Unavailable;
+            hostClaim = enginehost::Claim::take(*hostAddress, thisStart->build, outcome);
+            if (outcome == enginehost::Claim::Outcome::HeldElsewhere) {
+                // Another start at this moment is becoming the host: this app goes to it, which
+                // takes the app's profile itself.
+                instance.reset();
+                if (handedOver(enginehost::handOver(*hostAddress, *thisStart, left(), true)))
+                    return 0;
+                instance = guardProfile(name, status, left());
+                if (!instance)
+                    return status;
+            }
+        }
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         allowWebEngineAsRoot();
     }
     std::optional<removal::Plan> removal;
     const int status =
-        runToolkit(name, address, std::move(instance), thisStart, hostAddress, removal);
+        runToolkit(name, address, std::move(instance), thisStart, std::move(hostClaim), removal);
     // The web engine writes to the profile until the toolkit has ended: only now can it go, the
     // profile's lock having gone with its app.
     if (removal)

@@ -5,12 +5,14 @@
 #include "toolkit/icon_font.h"
 
 #include <QDir>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +23,8 @@ const QColor visitSiteBlue(0x19, 0x76, 0xD2);
 constexpr int infoIconSize = 24;
 constexpr int closeIconSize = 20;
 constexpr int globeIconSize = 18;
+// The dynamic property the buttons' style sheets draw the focus ring by.
+constexpr char ringProperty[] = "focusRing";
 
 QFont fontOfSize(int pixelSize, bool bold = false) {
     QFont font;
@@ -80,7 +84,7 @@ AboutPanelWidget::AboutPanelWidget(bool isDark, const QString& assetFolder, QWid
     // A ring in the link blue shows the keyboard focus; it takes no room of its own.
     close->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid transparent;"
                                         " border-radius: 6px; padding: 0px; }"
-                                        "QToolButton:focus { border-color: %1; }")
+                                        "QToolButton[focusRing=\"true\"] { border-color: %1; }")
                              .arg(cssColour(visitSiteBlue)));
     connect(close, &QToolButton::clicked, this, &AboutPanelWidget::closeRequested);
     m_close = close;
@@ -132,7 +136,7 @@ AboutPanelWidget::AboutPanelWidget(bool isDark, const QString& assetFolder, QWid
     visitSite->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2;"
                                             " border: 2px solid transparent; border-radius: 10px;"
                                             " padding: 8px 10px; font-weight: bold; }"
-                                            "QPushButton:focus { border-color: %2; }"
+                                            "QPushButton[focusRing=\"true\"] { border-color: %2; }"
                                             "QPushButton:pressed { background-color: %3; }")
                                  .arg(cssColour(colours.visitSiteFill), cssColour(visitSiteBlue),
                                       cssColour(colours.visitSiteFill.darker(110))));
@@ -144,19 +148,55 @@ AboutPanelWidget::AboutPanelWidget(bool isDark, const QString& assetFolder, QWid
     column->addSpacing(10);
 }
 
-void AboutPanelWidget::focusFirstButton() {
-    m_close->setFocus(Qt::PopupFocusReason);
+void AboutPanelWidget::focusFirstButton(Qt::FocusReason reason) {
+    // The popup's window may become active only after this, when the button's focus comes with
+    // the window's activation: the ring takes how it came from here.
+    const QFocusEvent came(QEvent::FocusIn, reason);
+    m_closeRing.focusIn(&came);
+    m_close->setFocus(reason);
 }
 
-// Enter and keypad Enter press the focused button, as Space does.
+FocusRing& AboutPanelWidget::ringOf(const QAbstractButton* button) {
+    return button == m_close ? m_closeRing : m_visitSiteRing;
+}
+
+void AboutPanelWidget::showRing(QAbstractButton* button, bool shown) {
+    if (button->property(ringProperty).toBool() == shown)
+        return;
+    button->setProperty(ringProperty, shown);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    button->update();
+}
+
+// Enter and keypad Enter press the focused button, as Space does. The ring follows the focus and
+// how it came.
 bool AboutPanelWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || (button != m_close && button != m_visitSite))
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             button->click();
             return true;
         }
+        break;
+    }
+    case QEvent::FocusIn:
+        ringOf(button).focusIn(static_cast<QFocusEvent*>(event));
+        showRing(button, ringOf(button).isShown(button));
+        break;
+    case QEvent::FocusOut:
+        showRing(button, false);
+        break;
+    case QEvent::MouseButtonPress:
+        ringOf(button).pointerPressed();
+        showRing(button, false);
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

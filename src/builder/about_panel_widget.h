@@ -1,12 +1,15 @@
 #pragma once
 
+#include "toolkit/focus_ring.h"
+
 #include <QString>
 #include <QWidget>
 
 class QAbstractButton;
 
 // The about panel: 250 logical pixels wide, its items centred one under the other, coloured for
-// one appearance. Presses on it outside its two buttons stop here and do nothing.
+// one appearance. Presses on it outside its two buttons stop here and do nothing. A button with the
+// keyboard focus shows a ring in the link blue where the focus came by the keyboard.
 class AboutPanelWidget final : public QWidget {
     Q_OBJECT
 public:
@@ -14,8 +17,9 @@ public:
 
     AboutPanelWidget(bool isDark, const QString& assetFolder, QWidget* parent = nullptr);
 
-    // Gives the keyboard focus to the first of the two buttons, the close button.
-    void focusFirstButton();
+    // Gives the keyboard focus to the first of the two buttons, the close button, for `reason`:
+    // a click's shows no ring.
+    void focusFirstButton(Qt::FocusReason reason);
 
 signals:
     void closeRequested();
@@ -28,6 +32,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    FocusRing& ringOf(const QAbstractButton* button);
+    // Restyles `button` when its ring comes or goes.
+    static void showRing(QAbstractButton* button, bool shown);
+
     QAbstractButton* m_close = nullptr;
     QAbstractButton* m_visitSite = nullptr;
+    FocusRing m_closeRing;
+    FocusRing m_visitSiteRing;
 };

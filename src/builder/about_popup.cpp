@@ -75,42 +75,77 @@ QPoint AboutPopup::placementBelow(const QWidget* anchor) const {
     return at;
 }
 
-void AboutPopup::openBelow(QWidget* anchor) {
-    popup(placementBelow(anchor));
+void AboutPopup::openBelow(QWidget* anchor, Qt::FocusReason reason) {
+    m_anchor = anchor;
+    adjustSize();
+    popup(placementBelow(anchor), reason);
 }
 
-void AboutPopup::popup(const QPoint& at) {
+void AboutPopup::popup(const QPoint& at, Qt::FocusReason reason) {
     adjustSize();
     move(at);
     show();
     activateWindow();
-    m_panel->focusFirstButton();
+    m_panel->focusFirstButton(reason);
 }
 
-bool AboutPopup::event(QEvent* event) {
-    if (event->type() == QEvent::WindowDeactivate && isVisible())
-        close();
-    return QWidget::event(event);
+const QWidget* AboutPopup::ownerWindow() const {
+    if (m_anchor)
+        return m_anchor->window();
+    return parentWidget() ? parentWidget()->window() : nullptr;
 }
 
-// A press outside the popup closes it and goes no further, as with a menu; so does its release.
 bool AboutPopup::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-        type != QEvent::MouseButtonDblClick)
+    if (!isVisible() && !(type == QEvent::MouseButtonRelease && m_swallowRelease))
+        return false;
+    switch (type) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The builder's window moved or changed its size: the popup keeps its place on it.
+        if (m_anchor && watched == m_anchor->window())
+            move(placementBelow(m_anchor));
+        return false;
+    case QEvent::KeyPress:
+        return closesOnKey(watched, event);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return closesOnPress(watched, event);
+    default:
+        return false;
+    }
+}
+
+// Escape in the builder's window, which has the keyboard once it is active again, closes the
+// popup as Escape in the popup does.
+bool AboutPopup::closesOnKey(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != ownerWindow() ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        return false;
+    close();
+    return true;
+}
+
+// A press outside the popup in the builder's window closes it and goes no further, as with a
+// menu; so does its release. Presses in any other window leave it open.
+bool AboutPopup::closesOnPress(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonRelease && m_swallowRelease) {
+        m_swallowRelease = false;
+        return true;
+    }
+    if (type == QEvent::MouseButtonRelease)
         return false;
     const QWindow* window = nullptr;
     if (auto* widget = qobject_cast<QWidget*>(watched))
         window = widget->window()->windowHandle();
     else
         window = qobject_cast<QWindow*>(watched);
-    if (!window || window == windowHandle() || !isVisible())
+    const QWidget* owner = ownerWindow();
+    if (!window || !owner || window != owner->windowHandle())
         return false;
-    if (type == QEvent::MouseButtonRelease) {
-        const bool swallow = m_swallowRelease;
-        m_swallowRelease = false;
-        return swallow;
-    }
     m_swallowRelease = true;
     close();
     return true;

@@ -199,18 +199,19 @@ void VeltoWebViewBuilderState::createWidgets() {
     QWidget::setTabOrder(m_installButton, m_logView);
     QWidget::setTabOrder(m_logView, m_themeToggle);
     QWidget::setTabOrder(m_themeToggle, m_aboutButton);
+
+    // The name field, the first thing to fill in, has the keyboard at open. The window may be made
+    // and activated after this, so the field asks again once the event loop runs.
+    m_nameField->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, m_nameField,
+                       [field = m_nameField] { field->setFocus(Qt::OtherFocusReason); });
 }
 
 void VeltoWebViewBuilderState::preparePage(QWidget* root) {
     root->setLayoutDirection(Qt::RightToLeft);
     root->setAutoFillBackground(true);
-    // The page itself holds the focus at first, so no field starts focused; a click on the page
-    // takes the focus back from a field.
-    // The window may be made and activated after this, so the page asks again once the event
-    // loop runs.
+    // A click on the page takes the focus back from a field.
     root->setFocusPolicy(Qt::ClickFocus);
-    root->setFocus();
-    QTimer::singleShot(0, root, [root] { root->setFocus(); });
     m_page = root;
 }
 
@@ -233,7 +234,10 @@ AppBar* VeltoWebViewBuilderState::createBar(QWidget* root) {
     m_aboutButton->setIcon(iconIcon(MaterialIcon::MoreVert, 24, Qt::white));
     m_bar->addTrailing(m_aboutButton);
     QObject::connect(m_aboutButton, &QAbstractButton::clicked, m_aboutButton, [this] {
-        showAboutPopup(m_aboutButton, m_record.isDark, [this] {
+        // Opened from the keyboard, the panel shows where its focus is; opened by a click, not.
+        const Qt::FocusReason reason =
+            m_aboutButton->showsFocusRing() ? Qt::TabFocusReason : Qt::MouseFocusReason;
+        showAboutPopup(m_aboutButton, m_record.isDark, reason, [this] {
             startDetached(visitMakerSite(m_services.openUrl,
                                          [this](const QString& m) { m_installer._updateLog(m); }),
                           "visit site");
@@ -414,9 +418,11 @@ void VeltoWebViewBuilderState::applyRecord() {
         m_installButton->setLabel(QStringLiteral("جاري التثبيت الذكي..."));
         m_installButton->setLeadingWidget(m_spinner);
         // A disabled button gives its focus to the next control in the keyboard order, which
-        // would be the appearance toggle; the log, where the installation's lines come, takes it.
+        // would be the appearance toggle; the log, where the installation's lines come, takes it,
+        // showing it as the button did: with a ring only when the keyboard pressed the button.
         if (m_installButton->hasFocus())
-            m_logView->setFocus(Qt::OtherFocusReason);
+            m_logView->setFocus(m_installButton->showsFocusRing() ? Qt::OtherFocusReason
+                                                                  : Qt::MouseFocusReason);
         m_installButton->setEnabled(false);
     } else {
         m_installButton->setLabel(QStringLiteral("إنشاء وتثبيت التطبيق الآن"));

@@ -3,6 +3,7 @@
 #include "app/install_layout.h"
 #include "host/site_apps.h"
 #include "platform/build_identity.h"
+#include "platform/early_socket.h"
 #include "platform/engine_host_address.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
@@ -14,9 +15,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
+#include <thread>
 
 namespace enginehost {
 
@@ -24,6 +27,9 @@ namespace {
 
 // A later start says what it has to say at once; a connection that has not within this is dropped.
 constexpr int wholeMessageWithinMs = 2000;
+
+// How often a start tries again to reach a host that holds its place but does not listen yet.
+constexpr std::chrono::milliseconds retryListeningMs{10};
 
 QString q(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -88,12 +94,21 @@ std::optional<QString> addressFor(const std::string& build) {
 }
 
 std::optional<handover::Answer> handOver(const QString& address, const handover::Request& request,
-                                         std::chrono::milliseconds patience) {
+                                         std::chrono::milliseconds patience, bool untilListening) {
     const QDeadlineTimer deadline(patience);
     QLocalSocket socket;
-    socket.connectToServer(address);
-    if (!socket.waitForConnected(int(deadline.remainingTime())))
-        return std::nullopt; // no host: the usual case for the first app
+    for (;;) {
+        socket.connectToServer(address);
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            break;
+        // No host (the usual case for the first app), or one about to listen.
+        const bool notYet = socket.error() == QLocalSocket::ServerNotFoundError ||
+                            socket.error() == QLocalSocket::ConnectionRefusedError;
+        if (!untilListening || !notYet || deadline.hasExpired())
+            return std::nullopt;
+        socket.abort();
+        std::this_thread::sleep_for(retryListeningMs);
+    }
     if (!platform::peerIsThisUser(socket.socketDescriptor(), true))
         return std::nullopt;
     std::string message;
@@ -116,13 +131,46 @@ std::optional<handover::Answer> handOver(const QString& address, const handover:
     return handover::readAnswer(std::string_view(received.constData(), size_t(received.size())));
 }
 
-Host::Host(SiteApps& apps, handover::Request own, QString address)
-    : m_apps(apps)
-    , m_own(std::move(own))
-    , m_address(std::move(address))
-    , m_lock(lockFileFor(m_address, m_own.build)) {
+Claim::Claim(const QString& address, const std::string& build)
+    : m_address(address)
+    , m_lock(lockFileFor(address, build)) {
     // Valid for as long as its holder lives; a holder that is gone leaves it stale.
     m_lock.setStaleLockTime(0);
+}
+
+Claim::~Claim() {
+    if (m_socket)
+        platform::closeEarly(*m_socket, m_address.toStdString());
+    if (m_lock.isLocked())
+        m_lock.unlock();
+}
+
+std::unique_ptr<Claim> Claim::take(const QString& address, const std::string& build,
+                                   Outcome& outcome) {
+    std::unique_ptr<Claim> claim(new Claim(address, build));
+    if (!claim->m_lock.tryLock(0)) {
+        // Another process is the host, or is about to be; a lock that cannot be made at all
+        // (no such folder) says so.
+        outcome = claim->m_lock.error() == QLockFile::LockFailedError ? Outcome::HeldElsewhere
+                                                                      : Outcome::Unavailable;
+        return nullptr;
+    }
+    try {
+        // Holding the lock, this process owns the name: a socket a killed host left goes.
+        claim->m_socket = platform::listenEarly(address.toStdString());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Later site apps run with web engines of their own: %s\n", e.what());
+        outcome = Outcome::Unavailable;
+        return nullptr;
+    }
+    outcome = Outcome::Taken;
+    return claim;
+}
+
+Host::Host(SiteApps& apps, handover::Request own, std::unique_ptr<Claim> claim)
+    : m_apps(apps)
+    , m_own(std::move(own))
+    , m_claim(std::move(claim)) {
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server.nextPendingConnection())
             serveConnection(socket);
@@ -134,15 +182,20 @@ Host::~Host() {
 }
 
 bool Host::serve() {
-    if (!m_lock.tryLock(0))
-        return false; // another process is the host, or none can be
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    // A host that was killed left its socket behind; holding the lock, this one owns the name.
-    QLocalServer::removeServer(m_address);
-    if (!m_server.listen(m_address)) {
+    bool listening = false;
+    if (m_claim->m_socket) {
+        listening = m_server.listen(qintptr(*m_claim->m_socket));
+        if (listening)
+            m_claim->m_socket.reset(); // the server's from now on
+    } else {
+        QLocalServer::removeServer(m_claim->m_address);
+        listening = m_server.listen(m_claim->m_address);
+    }
+    if (!listening) {
         std::fprintf(stderr, "Later site apps run with web engines of their own: %s\n",
                      qPrintable(m_server.errorString()));
-        m_lock.unlock();
+        m_claim.reset();
         return false;
     }
     return true;
@@ -151,13 +204,19 @@ bool Host::serve() {
 void Host::stop() {
     if (m_server.isListening())
         m_server.close();
-    if (m_lock.isLocked())
-        m_lock.unlock();
+    // A host's socket file goes with its place (the server took the descriptor, not the name).
+    if (m_claim) {
+        QLocalServer::removeServer(m_claim->m_address);
+        m_claim.reset();
+    }
 }
 
 void Host::serveConnection(QLocalSocket* socket) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(wholeMessageWithinMs, socket, &QLocalSocket::abort);
+    auto* killTimer = new QTimer(socket);
+    killTimer->setSingleShot(true);
+    connect(killTimer, &QTimer::timeout, socket, &QLocalSocket::abort);
+    killTimer->start(wholeMessageWithinMs);
     // Only this user's own starts are heard.
     if (!platform::peerIsThisUser(socket->socketDescriptor(), false)) {
         socket->abort();
@@ -165,7 +224,7 @@ void Host::serveConnection(QLocalSocket* socket) {
     }
     auto* received = new QByteArray;
     connect(socket, &QObject::destroyed, [received] { delete received; });
-    connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received] {
+    connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received, killTimer] {
         *received += socket->readAll();
         const std::string_view message(received->constData(), size_t(received->size()));
         switch (handover::progressOf(message)) {
@@ -177,21 +236,31 @@ void Host::serveConnection(QLocalSocket* socket) {
         case handover::Progress::Complete:
             break;
         }
+        // Read whole: the start waits for the answer now, as long as its patience lasts.
+        disconnect(socket, &QLocalSocket::readyRead, socket, nullptr);
+        killTimer->stop();
+        const auto reply = [socket = QPointer<QLocalSocket>(socket)](handover::Answer answer) {
+            if (!socket)
+                return; // the start gave up waiting
+            const std::string line = handover::write(answer);
+            socket->write(line.data(), qint64(line.size()));
+            socket->disconnectFromServer();
+        };
         const handover::Read read = handover::read(message);
-        const handover::Answer reply = read.request ? answer(*read.request) : refused(read.refusal);
-        const std::string line = handover::write(reply);
-        socket->write(line.data(), qint64(line.size()));
-        socket->disconnectFromServer();
+        if (read.request)
+            answer(*read.request, reply);
+        else
+            reply(refused(read.refusal));
     });
 }
 
-handover::Answer Host::answer(const handover::Request& request) {
+void Host::answer(const handover::Request& request, std::function<void(handover::Answer)> reply) {
     if (!m_server.isListening())
-        return refused("ending");
+        return reply(refused("ending"));
     if (std::string why = handover::refusalOf(request, m_own); !why.empty())
-        return refused(std::move(why));
+        return reply(refused(std::move(why)));
     if (!QFileInfo(q(request.exe)).isFile())
-        return refused("path");
+        return reply(refused("path"));
 
     // What a start of that app would do: its folder, its configuration read once, by the same
     // rules.
@@ -203,20 +272,23 @@ handover::Answer Host::answer(const handover::Request& request) {
         // Unusable (too large, not UTF-8): refused below; its own start would say why.
     }
     if (!address)
-        return refused("config");
+        return reply(refused("config"));
 
     const QString name = q(folder.title());
     if (SiteApp* open = m_apps.find(name)) {
         open->raise();
-        return {handover::Outcome::Raised, {}};
+        return reply({handover::Outcome::Raised, {}});
     }
     const QString profile = profileplace::storageFolder(name);
     auto instance = std::make_unique<SingleInstance>(profile, serverNameFor(profile));
     if (!instance->tryClaim())
-        return {handover::Outcome::Elsewhere, {}};
-    m_apps.open(folder, q(*address), std::move(instance),
-                QByteArray::fromStdString(request.startup));
-    return {handover::Outcome::Opened, {}};
+        return reply({handover::Outcome::Elsewhere, {}});
+    // Opened once its window is up; a start that fails is told, and runs alone to say why.
+    m_apps.open(
+        folder, q(*address), std::move(instance), QByteArray::fromStdString(request.startup),
+        [reply](bool started) {
+            reply(started ? handover::Answer{handover::Outcome::Opened, {}} : refused("failed"));
+        });
 }
 
 } // namespace enginehost

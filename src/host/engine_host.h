@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,20 +32,46 @@ std::optional<QString> addressFor(const std::string& build);
 
 // Hands `request` to the host listening at `address`: the host's answer, or nothing when there
 // is no host, it is not this user's, or it gives no proper answer within `patience`. Needs no
-// application object, so a start that is taken in ends before the toolkit starts.
+// application object, so a start that is taken in ends before the toolkit starts. With
+// `untilListening`, a host that does not listen yet is tried again until `patience` ends: one
+// that holds the host's place is about to.
 std::optional<handover::Answer> handOver(const QString& address, const handover::Request& request,
-                                         std::chrono::milliseconds patience);
+                                         std::chrono::milliseconds patience,
+                                         bool untilListening = false);
+
+// The host's place, taken before the toolkit starts: its lock, and its socket, where the
+// connections of starts made meanwhile wait until the host's event loop serves them.
+class Claim final {
+public:
+    ~Claim();
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+
+    enum class Outcome { Taken, HeldElsewhere, Unavailable };
+    // Takes the place of the host of `build` at `address` when no other process holds it. Held
+    // elsewhere: another start is the host or about to be. Unavailable: said on stderr.
+    static std::unique_ptr<Claim> take(const QString& address, const std::string& build,
+                                       Outcome& outcome);
+
+private:
+    friend class Host;
+    Claim(const QString& address, const std::string& build);
+
+    QString m_address;
+    QLockFile m_lock;
+    std::optional<int> m_socket; // until the host's server takes it
+};
 
 // The host side, from the event loop: serves hand-overs for as long as it lives or until stop().
 class Host final : public QObject {
     Q_OBJECT
 public:
-    // `own` is the host's own start, whose values a hand-over must match.
-    Host(SiteApps& apps, handover::Request own, QString address);
+    // `own` is the host's own start, whose values a hand-over must match; `claim` its place.
+    Host(SiteApps& apps, handover::Request own, std::unique_ptr<Claim> claim);
     ~Host() override;
 
-    // Becomes the host when no other process is one: takes the host's lock and listens. False
-    // when another process is the host or the socket cannot be made (said on stderr).
+    // Serves the connections waiting at the host's place and those to come. False when the
+    // socket cannot be served (said on stderr).
     bool serve();
 
     // Stops listening (later starts run alone from now on) and lets the host's lock go.
@@ -52,12 +79,12 @@ public:
 
 private:
     void serveConnection(QLocalSocket* socket);
-    handover::Answer answer(const handover::Request& request);
+    // Answers at once, or (an app opened) once its window is up or its start has failed.
+    void answer(const handover::Request& request, std::function<void(handover::Answer)> reply);
 
     SiteApps& m_apps;
     handover::Request m_own;
-    QString m_address;
-    QLockFile m_lock;
+    std::unique_ptr<Claim> m_claim;
     QLocalServer m_server;
 };
 

@@ -9,7 +9,9 @@
 #include "toolkit/window_setup.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -50,6 +52,7 @@ SiteApp::SiteApp(layout::ProgramFolder folder, QString address,
     endOnClose(m_window, [this] { onClosed(); });
     m_instance->listen();
     connect(m_instance.get(), &SingleInstance::activationRequested, this, &SiteApp::raise);
+    m_window.installEventFilter(this);
 }
 
 SiteApp::~SiteApp() {
@@ -102,6 +105,27 @@ void SiteApp::raise() {
     // A window not shown yet comes up on its own when set up.
     if (m_window.isVisible())
         startDetached(m_windowManager.show(), "Bringing the window forward");
+}
+
+void SiteApp::whenShown(std::function<void()> shown) {
+    if (m_window.isVisible()) {
+        shown();
+        return;
+    }
+    m_whenShown.push_back(std::move(shown));
+}
+
+bool SiteApp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_window && event->type() == QEvent::Show && !m_whenShown.empty()) {
+        // Told from the event loop, once the window's own handling of its showing is over.
+        QTimer::singleShot(0, this, [this] {
+            std::vector<std::function<void()>> waiting;
+            waiting.swap(m_whenShown);
+            for (const auto& shown : waiting)
+                shown();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SiteApp::end() {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // One site app, as one process of its own holds it, or as the engine host holds it beside others:
 // its window with its own name, title, icon and window class, its site page (made by the site page
@@ -45,6 +46,9 @@ public:
     // Brings the window forward (a second start of the app, or of its launcher).
     void raise();
 
+    // Runs `shown` once the window is up (at once when it is); never when the app ends first.
+    void whenShown(std::function<void()> shown);
+
     // Closes the window without asking the page (the app is being removed, or the program ends).
     void end();
 
@@ -54,6 +58,9 @@ public:
 signals:
     // The window has closed: the app is over and its owner deletes it once it canGo().
     void ended();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onClosed();
@@ -69,4 +76,5 @@ private:
     std::unique_ptr<WindowStateMemory> m_windowState;
     QtWindowManager m_windowManager;
     std::unique_ptr<ApplicationShell> m_shell;
+    std::vector<std::function<void()>> m_whenShown;
 };

@@ -54,7 +54,8 @@ SiteApps::~SiteApps() {
 }
 
 void SiteApps::open(layout::ProgramFolder folder, QString address,
-                    std::unique_ptr<SingleInstance> instance, const QByteArray& startupId) {
+                    std::unique_ptr<SingleInstance> instance, const QByteArray& startupId,
+                    std::function<void(bool started)> started) {
     auto app = std::make_unique<SiteApp>(
         std::move(folder), std::move(address), std::move(instance),
         [this] { return sitePageMaker(); }, m_theme,
@@ -65,21 +66,30 @@ void SiteApps::open(layout::ProgramFolder folder, QString address,
         // Never from inside the app's own close: its window is still handling it.
         QTimer::singleShot(0, this, [this, opened] { letGo(opened); });
     });
-    [](SiteApps* apps, SiteApp* app) -> QCoro::Task<> {
+    [](SiteApps* apps, SiteApp* app, std::function<void(bool)> started) -> QCoro::Task<> {
         QPointer<SiteApp> alive = app;
         try {
             co_await app->start();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s could not start: %s\n",
                          alive ? qPrintable(app->name()) : "A site app", e.what());
+            if (started)
+                started(false);
             if (apps->m_apps.size() == 1 && alive) {
                 QCoreApplication::exit(1);
                 co_return;
             }
             if (alive)
                 app->end();
+            co_return;
         }
-    }(this, opened);
+        if (!started)
+            co_return;
+        if (!alive)
+            started(false);
+        else
+            app->whenShown([started] { started(true); });
+    }(this, opened, std::move(started));
 }
 
 MakeSitePage SiteApps::sitePageMaker() {

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,8 +32,10 @@ public:
     // Opens the app of `folder` showing `address`; `instance` holds its profile's lock. An app
     // that cannot start says why on stderr and is gone again; the program ends with status 1 when
     // it was the only one. `startupId`: the launch of another process this app's window answers.
+    // `started` is told once: true when the app's window is up, false when its start failed.
     void open(layout::ProgramFolder folder, QString address,
-              std::unique_ptr<SingleInstance> instance, const QByteArray& startupId = {});
+              std::unique_ptr<SingleInstance> instance, const QByteArray& startupId = {},
+              std::function<void(bool started)> started = {});
 
     // The open app of that name (the executable's base name, which names its profile), if any.
     SiteApp* find(const QString& name) const;

@@ -20,6 +20,7 @@ namespace {
 
 constexpr char nameProperty[] = "tessarineAppName";
 constexpr char startupProperty[] = "tessarineStartupId";
+constexpr char endedProperty[] = "tessarineStartupEnded";
 
 class IdentityFilter final : public QObject {
 public:
@@ -32,23 +33,24 @@ protected:
             auto* widget = static_cast<QWidget*>(watched);
             if (widget->isWindow()) {
                 const QString name = of(widget);
-                if (!name.isEmpty()) {
+                const QByteArray startupId = widget->property(startupProperty).toByteArray();
+                if (type == QEvent::Show) {
                     // Wayland reads the app id from here each time a window is made, which follows
                     // its Show.
-                    const QByteArray startupId = widget->property(startupProperty).toByteArray();
-                    if (type == QEvent::Show) {
+                    if (!name.isEmpty())
                         QGuiApplication::setDesktopFileName(name);
-                        if (!startupId.isEmpty()) {
-                            // Once: the launch is over when its window is up.
-                            widget->setProperty(startupProperty, QVariant());
-                            QTimer::singleShot(
-                                0, widget, [widget, startupId] { endStartup(*widget, startupId); });
-                        }
-                    } else if (widget->internalWinId()) {
-                        setNativeClass(*widget, name);
-                        if (!startupId.isEmpty())
-                            setStartupId(*widget, startupId);
+                    if (!startupId.isEmpty() && !widget->property(endedProperty).toBool()) {
+                        // Once: the launch is over when its window is up. The window keeps naming
+                        // it, also in a native window made anew later.
+                        widget->setProperty(endedProperty, true);
+                        QTimer::singleShot(0, widget,
+                                           [widget, startupId] { endStartup(*widget, startupId); });
                     }
+                } else if (widget->internalWinId()) {
+                    if (!name.isEmpty())
+                        setNativeClass(*widget, name);
+                    if (!startupId.isEmpty())
+                        setStartupId(*widget, startupId);
                 }
             }
         }
@@ -67,15 +69,29 @@ void watchWindows() {
 
 } // namespace
 
+void answerLaunch(QWidget& window, const QByteArray& startupId) {
+    if (startupId.isEmpty())
+        return;
+    watchWindows();
+    window.setProperty(startupProperty, startupId);
+    if (window.internalWinId())
+        setStartupId(window, startupId);
+}
+
 void give(QWidget& appWindow, const QString& name, const QByteArray& startupId) {
     watchWindows();
     markAppWindow(appWindow);
     appWindow.setProperty(nameProperty, name);
-    if (!startupId.isEmpty())
-        appWindow.setProperty(startupProperty, startupId);
     QGuiApplication::setDesktopFileName(name);
     if (appWindow.internalWinId())
         setNativeClass(appWindow, name);
+    answerLaunch(appWindow, startupId);
+}
+
+QByteArray takeLaunchStartupId() {
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+    qunsetenv("DESKTOP_STARTUP_ID");
+    return startupId;
 }
 
 QString of(const QWidget* widget) {

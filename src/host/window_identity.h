@@ -17,6 +17,16 @@ namespace windowidentity {
 // window names it, and the launch feedback ends once it shows); empty for none.
 void give(QWidget& appWindow, const QString& name, const QByteArray& startupId = {});
 
+// `window` answers the launch `startupId` (X11: it names the launch, and the launch's feedback
+// ends once it shows); nothing for an empty id.
+void answerLaunch(QWidget& window, const QByteArray& startupId);
+
+// The start-up id this process's own launcher gave it (X11's DESKTOP_STARTUP_ID), taken out of the
+// environment: the toolkit would otherwise end the launch itself when its first window of any
+// kind shows, naming no window and with the id unquoted, and pass the id on to the programs the
+// process starts. For the window that answers it; call before the toolkit starts. Empty for none.
+QByteArray takeLaunchStartupId();
+
 // The app name the window `widget` is in belongs to; empty when none was given.
 QString of(const QWidget* widget);
 

@@ -194,7 +194,7 @@ QRectF BottomAnchoredLogView::textRect() const {
 void BottomAnchoredLogView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (hasFocus())
+    if (m_focusRing.isShown(this))
         FocusRing::paint(painter, QRectF(viewport()->rect()).adjusted(3, 3, -3, -3), 8, m_color);
     if (m_text.isEmpty()) {
         QColor faded = m_color;
@@ -227,12 +227,19 @@ void BottomAnchoredLogView::changeEvent(QEvent* event) {
 }
 
 void BottomAnchoredLogView::focusInEvent(QFocusEvent* event) {
+    m_focusRing.focusIn(event);
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
 }
 
 void BottomAnchoredLogView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void BottomAnchoredLogView::mousePressEvent(QMouseEvent* event) {
+    m_focusRing.pointerPressed();
+    QAbstractScrollArea::mousePressEvent(event);
     viewport()->update();
 }
 

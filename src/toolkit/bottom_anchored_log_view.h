@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/focus_ring.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QTextDocument>
@@ -11,8 +13,9 @@
 // Each line is centred across the width and runs in the view's layout direction; an empty text
 // shows a centred placeholder instead.
 // To assistive technology the view is a read-only text holding the log: each appended line is
-// announced as inserted text. When it holds the keyboard focus (if its owner lets it take any), a
-// ring in the text colour shows it and the arrow and page keys scroll.
+// announced as inserted text. When it holds the keyboard focus (if its owner lets it take any), the
+// arrow and page keys scroll, and a ring in the text colour shows it where the focus came by the
+// keyboard.
 class BottomAnchoredLogView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -39,6 +42,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -56,4 +60,5 @@ private:
     qreal m_lineHeightFactor = 1.6;
     int m_padding = 12;
     QTextDocument m_document;
+    FocusRing m_focusRing;
 };

@@ -155,6 +155,10 @@ QSize FilledButton::leadingSize() const {
     return icon().isNull() ? QSize(0, 0) : iconSize();
 }
 
+bool FilledButton::showsFocusRing() const {
+    return m_focusRing.isShown(this);
+}
+
 void FilledButton::focusInEvent(QFocusEvent* event) {
     m_focusRing.focusIn(event);
     QAbstractButton::focusInEvent(event);

@@ -29,6 +29,8 @@ public:
     // Where the leading picture and the label are drawn, in the button's coordinates.
     QRect leadingRect() const;
     QRect labelRect() const;
+    // Whether it shows the focus ring now: it has the focus, and the focus came by the keyboard.
+    bool showsFocusRing() const;
 
     QSize sizeHint() const override;
 

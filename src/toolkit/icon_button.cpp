@@ -61,6 +61,10 @@ void IconButton::paintEvent(QPaintEvent*) {
                  isEnabled() ? QIcon::Normal : QIcon::Disabled);
 }
 
+bool IconButton::showsFocusRing() const {
+    return m_focusRing.isShown(this);
+}
+
 void IconButton::focusInEvent(QFocusEvent* event) {
     m_focusRing.focusIn(event);
     QAbstractButton::focusInEvent(event);

@@ -16,6 +16,8 @@ public:
 
     void setTip(const QString& tip);
     void setOn(bool on, const QString& description);
+    // Whether it shows the focus ring now: it has the focus, and the focus came by the keyboard.
+    bool showsFocusRing() const;
 
     QSize sizeHint() const override;
 

@@ -1,6 +1,7 @@
 #include "toolkit/qt_window_manager.h"
 
 #include "app/error.h"
+#include "toolkit/frame_fit.h"
 
 #include <QCoroTimer>
 #include <QCursor>
@@ -91,14 +92,22 @@ QCoro::Task<> QtWindowManager::restore() {
     co_return;
 }
 
+QMargins QtWindowManager::frameMargins() const {
+    const QWidget& window = checkedWindow();
+    const QMargins known = FrameFit::knownMargins(window);
+    return known.isNull() ? FrameFit::lastKnownMargins() : known;
+}
+
 QCoro::Task<QSize> QtWindowManager::size() {
-    co_return checkedWindow().frameGeometry().size();
+    co_return checkedWindow().geometry().marginsAdded(frameMargins()).size();
 }
 
 QCoro::Task<> QtWindowManager::setSize(QSize size) {
     QWidget& window = checkedWindow();
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    window.resize((size - frame).expandedTo(window.minimumSize()));
+    const QMargins frame = frameMargins();
+    const QSize client(size.width() - frame.left() - frame.right(),
+                       size.height() - frame.top() - frame.bottom());
+    window.resize(client.expandedTo(window.minimumSize()));
     co_return;
 }
 
@@ -115,7 +124,11 @@ QCoro::Task<QPoint> QtWindowManager::cursorPosition() {
 }
 
 QCoro::Task<> QtWindowManager::setPosition(QPoint topLeft) {
-    checkedWindow().move(topLeft);
+    QWidget& window = checkedWindow();
+    // A window not framed yet has its client area where it is moved to, and the window manager
+    // puts the frame round it: the frame's top-left corner is moved there by its expected size.
+    const QMargins frame = FrameFit::knownMargins(window).isNull() ? frameMargins() : QMargins();
+    window.move(topLeft + QPoint(frame.left(), frame.top()));
     co_return;
 }
 
@@ -140,7 +153,14 @@ QCoro::Task<> QtWindowManager::setTitle(QString title) {
 }
 
 QCoro::Task<> QtWindowManager::show() {
-    bringForward(checkedWindow());
+    QWidget& window = checkedWindow();
+    if (!m_frameWatched) {
+        // Fitted and centred without its frame, which is known only once it shows: fitted again
+        // with it then.
+        m_frameWatched = true;
+        FrameFit::watch(window);
+    }
+    bringForward(window);
     co_return;
 }
 

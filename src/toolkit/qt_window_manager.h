@@ -2,6 +2,7 @@
 
 #include "toolkit/window_manager.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,6 +39,10 @@ public:
 
 private:
     QWidget& checkedWindow() const;
+    // The window's frame when it is known, else the frame the last framed window had (none when
+    // no window was framed yet).
+    QMargins frameMargins() const;
 
     QPointer<QWidget> m_window;
+    bool m_frameWatched = false;
 };

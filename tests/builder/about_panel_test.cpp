@@ -246,7 +246,7 @@ TEST_F(AboutPopupTest, LogoThatCannotBeLoadedGivesWayToTheBlueCodeIcon) {
 
 TEST_F(AboutPopupTest, TapsOnThePanelKeepItOpenItsCrossAndTapsOutsideCloseIt) {
     // Opened as the about button opens it.
-    showAboutPopup(m_anchor, false, {});
+    showAboutPopup(m_anchor, false, Qt::MouseFocusReason, {});
     QPointer<AboutPopup> popup = AboutPopup::shown();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
@@ -277,7 +277,7 @@ TEST_F(AboutPopupTest, TapsOnThePanelKeepItOpenItsCrossAndTapsOutsideCloseIt) {
     EXPECT_FALSE(popup) << "closed and gone";
 
     // A tap on the window beside the popup.
-    showAboutPopup(m_anchor, true, {});
+    showAboutPopup(m_anchor, true, Qt::MouseFocusReason, {});
     popup = AboutPopup::shown();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
@@ -290,7 +290,7 @@ TEST_F(AboutPopupTest, TapsOnThePanelKeepItOpenItsCrossAndTapsOutsideCloseIt) {
 
 TEST_F(AboutPopupTest, VisitSiteButtonRunsTheActionAndLeavesThePopupOpen) {
     int presses = 0;
-    showAboutPopup(m_anchor, false, [&] { ++presses; });
+    showAboutPopup(m_anchor, false, Qt::MouseFocusReason, [&] { ++presses; });
     QPointer<AboutPopup> popup = AboutPopup::shown();
     ASSERT_TRUE(popup);
     auto* visit = child<QPushButton>(popup->panel(), "visitSite");

@@ -1,5 +1,7 @@
 // The about popup opened from the builder screen's dots button, offscreen: where it opens, the
-// appearance it takes, and the visit-site button with a launcher that cannot open the address.
+// appearance it takes, the visit-site button with a launcher that cannot open the address, the
+// focus ring its close button shows only when the keyboard opened it, and what closes it and
+// what does not: another window becoming active leaves it open, and it moves with the builder.
 #include "builder/about_panel_widget.h"
 #include "builder/about_popup.h"
 #include "builder/velto_web_view_builder.h"
@@ -8,13 +10,17 @@
 #include "toolkit/icon_font.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -102,6 +108,85 @@ TEST_F(AboutScreenTest, OpensUnderTheDotsInTheAppearanceOfTheMoment) {
         QTest::qWait(10);
         EXPECT_FALSE(popup) << "each opening builds its own panel";
     }
+}
+
+// The pixels of the close button drawn in the link blue of its focus ring.
+int ringPixels(AboutPopup* popup) {
+    auto* close = popup->panel()->findChild<QToolButton*>(QStringLiteral("close"));
+    const QImage image = close->grab().toImage();
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            blue +=
+                std::abs(c.red() - 0x19) + std::abs(c.green() - 0x76) + std::abs(c.blue() - 0xD2) <
+                40;
+        }
+    return blue;
+}
+
+TEST_F(AboutScreenTest, TheCloseButtonShowsAFocusRingOnlyWhenTheFocusCameByTheKeyboard) {
+    auto* dots = child("aboutButton");
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+
+    // Opened by a click: the close button has the focus, and no ring.
+    QPointer<AboutPopup> popup = openAbout();
+    ASSERT_TRUE(popup);
+    auto* close = popup->panel()->findChild<QToolButton*>(QStringLiteral("close"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return close->hasFocus(); }, 2000));
+    EXPECT_EQ(ringPixels(popup), 0);
+    // Tab there and back: now the keyboard brought it, and the ring shows.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(close->hasFocus());
+    EXPECT_GT(ringPixels(popup), close->width() + close->height()) << "a ring round the button";
+    QTest::keyClick(close, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup; }, 2000));
+
+    // Opened from the keyboard (Tab to the dots, Space): the ring shows at once.
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    child("themeToggle")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dots);
+    QTest::keyClick(dots, Qt::Key_Space);
+    popup = AboutPopup::shown();
+    ASSERT_TRUE(popup);
+    close = popup->panel()->findChild<QToolButton*>(QStringLiteral("close"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return close->hasFocus(); }, 2000));
+    EXPECT_GT(ringPixels(popup), close->width() + close->height());
+}
+
+TEST_F(AboutScreenTest, StaysOpenWhileAnotherWindowIsActiveMovesWithTheBuilderAndEscapeCloses) {
+    QPointer<AboutPopup> popup = openAbout();
+    ASSERT_TRUE(popup);
+    const QPoint offset = popup->pos() - m_window.pos();
+
+    // Another window becomes active (the browser the visit button opened, say) and is tapped.
+    QWidget other;
+    other.setGeometry(m_window.geometry().translated(m_window.width() + 40, 0));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    QApplication::processEvents();
+    EXPECT_TRUE(popup && popup->isVisible()) << "another window's activity leaves it open";
+
+    // The builder's window moves: the popup keeps its place on it.
+    m_window.move(m_window.pos() + QPoint(60, 35));
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->pos() - m_window.pos() == offset; }, 2000))
+        << popup->pos().x() << "," << popup->pos().y();
+
+    // Back in the builder, whose window has the keyboard now, Escape closes it.
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    ASSERT_TRUE(popup && popup->isVisible());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->window() == &m_window);
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup; }, 2000));
 }
 
 } // namespace

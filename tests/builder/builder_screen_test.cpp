@@ -296,8 +296,10 @@ TEST_P(BuilderScreenColours, DrawnInTheAppearancesColours) {
     setLog(QStringLiteral("• 🚀 بدء عملية البناء...\n"));
     EXPECT_TRUE(showsColour(shot(), rectIn(log), rgb(c.logText), 12));
 
-    // Typed text by appearance; the labels and outlines keep the light theme's colours.
+    // Typed text by appearance; the labels and outlines keep the light theme's colours. The name
+    // field, which has the focus at open, is seen without it.
     auto* name = find<OutlinedTextField>("nameField");
+    root()->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(name->lineEdit()->palette().color(QPalette::Text), rgb(c.typed));
     name->lineEdit()->setText(QStringLiteral("WWWWWWWW"));
     QTest::qWait(250);
@@ -425,7 +427,9 @@ TEST_F(BuilderScreen, LabelFloatsOnFocusOrTextAndReturnsWhenEmpty) {
     start();
     auto* name = find<OutlinedTextField>("nameField");
     auto* url = find<OutlinedTextField>("urlField");
-    EXPECT_FALSE(name->isLabelFloating());
+    // The name field has the focus at open; the page takes it, as a click on the page does.
+    root()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return !name->isLabelFloating(); }));
     const QRectF inside = name->labelRect();
     EXPECT_GT(inside.top(), 16); // inside the outline
 
@@ -546,6 +550,54 @@ TEST_F(BuilderScreen, KeyboardFocusShowsAtLeastThreeToOneAgainstTheUnfocusedLook
             // At least a line of such pixels as long as half the control's outline.
             EXPECT_GE(clear, area.width() + area.height()) << clear << " pixels";
         }
+        m_state.reset();
+    }
+}
+
+TEST_F(BuilderScreen, TheNameFieldHasTheKeyboardAtOpen) {
+    start();
+    root()->activateWindow();
+    auto* name = find<OutlinedTextField>("nameField");
+    ASSERT_TRUE(waitUntil([&] { return name->lineEdit()->hasFocus(); }));
+    EXPECT_TRUE(name->isLabelFloating());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Shop"));
+    EXPECT_EQ(m_state->record().nameController.text(), QStringLiteral("Shop"));
+}
+
+// The install button hands its focus to the log while an installation runs; the log shows it
+// with a ring only when the keyboard pressed the button, as the button itself did.
+TEST_F(BuilderScreen, TheLogShowsTheHandedFocusWithARingOnlyAfterAKeyboardPress) {
+    for (const bool byKeyboard : {true, false}) {
+        SCOPED_TRACE(byKeyboard ? "pressed with Space" : "clicked");
+        start();
+        root()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(root()));
+        auto* install = find<FilledButton>("installButton");
+        auto* log = find<BottomAnchoredLogView>("logView");
+        if (byKeyboard) {
+            install->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(install, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(install, Qt::LeftButton);
+        }
+        // With nothing filled in, the press ends at once in the warning line.
+        ASSERT_TRUE(waitUntil([&] { return !m_state->record().logText.isEmpty(); }));
+        ASSERT_TRUE(install->hasFocus());
+        EXPECT_EQ(install->showsFocusRing(), byKeyboard);
+
+        const QImage before = shot();
+        m_state->setState([&] { m_state->record().isBuilding = true; });
+        ASSERT_TRUE(log->hasFocus());
+        const QImage after = shot();
+        const QRect area = rectIn(log);
+        int changed = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                changed += contrast(before.pixelColor(x, y), after.pixelColor(x, y)) >= 3.0;
+        if (byKeyboard)
+            EXPECT_GE(changed, area.width() + area.height()) << "a ring round the log";
+        else
+            EXPECT_EQ(changed, 0) << "no ring after a click";
         m_state.reset();
     }
 }

@@ -247,7 +247,8 @@ TEST_F(BuilderAccess, AtScaleTwoTheWindowLiesOnTheScreenAndTheFormScrollsToWhatH
     EXPECT_TRUE(scrollBarShown);
     EXPECT_FALSE(frame.contains(extentsOf(named(all, installLabel)))) << "below the fold at first";
 
-    for (int i = 0; i < 4; ++i) // name, address, tile, install
+    // The name field has the keyboard at open.
+    for (int i = 0; i < 3; ++i) // address, tile, install
         xdotool({"key", "Tab"});
     EXPECT_TRUE(treeComesTo([&](const auto& now) {
         const QJsonObject install = named(now, installLabel);

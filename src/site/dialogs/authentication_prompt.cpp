@@ -1,30 +1,18 @@
 #include "site/dialogs/authentication_prompt.h"
 
 #include "site/dialogs/page_dialog.h"
+#include "site/dialogs/page_request.h"
 
-#include <QAuthenticator>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
 
-AuthenticationPrompt::AuthenticationPrompt(QWebEnginePage* page, QWidget* dialogParent)
-    : QObject(page)
-    , m_dialogParent(dialogParent) {
-    connect(page, &QWebEnginePage::authenticationRequired, this,
-            [this](const QUrl& url, QAuthenticator* authenticator) {
-                ask(url.host(), authenticator, false);
-            });
-    connect(page, &QWebEnginePage::proxyAuthenticationRequired, this,
-            [this](const QUrl&, QAuthenticator* authenticator, const QString& proxyHost) {
-                ask(proxyHost, authenticator, true);
-            });
-}
+AuthenticationPrompt::AuthenticationPrompt(QWidget* dialogParent)
+    : m_dialogParent(dialogParent) {}
 
 QString AuthenticationPrompt::question(const QString& host, const QString& realm, bool proxy) {
     // Host and realm come from the network: each is shown left to right inside the Arabic
@@ -37,20 +25,20 @@ QString AuthenticationPrompt::question(const QString& host, const QString& realm
     return text;
 }
 
-void AuthenticationPrompt::ask(const QString& host, QAuthenticator* authenticator, bool proxy) {
-    QPointer<QDialog> dialog = new QDialog(m_dialogParent ? m_dialogParent->window() : nullptr);
+void AuthenticationPrompt::ask(SignInQuestion* asked) {
+    auto* dialog = new QDialog(m_dialogParent ? m_dialogParent->window() : nullptr);
     dialog->setObjectName(QStringLiteral("authenticationDialog"));
     dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setWindowTitle(QStringLiteral("تسجيل الدخول"));
 
     auto* layout = new QVBoxLayout(dialog);
-    auto* message = new QLabel(question(host, authenticator->realm(), proxy), dialog);
+    auto* message = new QLabel(question(asked->host(), asked->realm(), asked->isProxy()), dialog);
     message->setWordWrap(true);
     message->setTextFormat(Qt::PlainText);
     layout->addWidget(message);
 
     auto* form = new QFormLayout;
-    auto* user = new QLineEdit(authenticator->user(), dialog);
+    auto* user = new QLineEdit(dialog);
     user->setObjectName(QStringLiteral("user"));
     auto* password = new QLineEdit(dialog);
     password->setObjectName(QStringLiteral("password"));
@@ -63,19 +51,21 @@ void AuthenticationPrompt::ask(const QString& host, QAuthenticator* authenticato
     QPushButton* signIn = buttons->addButton(QStringLiteral("دخول"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("إلغاء"), QDialogButtonBox::RejectRole);
     signIn->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
     user->setFocus();
+    QObject::connect(asked, &PageRequest::withdrawn, dialog, &QDialog::reject);
 
-    const bool accepted = pagedialog::run(dialog, m_dialogParent) == QDialog::Accepted;
-    if (accepted && dialog) {
-        authenticator->setUser(user->text());
-        authenticator->setPassword(password->text());
-    } else {
-        // Only a null authenticator cancels: one merely left as it came (it carries the realm)
-        // is sent as empty credentials, which the server refuses, and the engine asks again.
-        *authenticator = QAuthenticator();
-    }
-    delete dialog;
+    QPointer<SignInQuestion> question = asked;
+    QPointer<QLineEdit> typedUser = user;
+    QPointer<QLineEdit> typedPassword = password;
+    pagedialog::show(dialog, m_dialogParent, [question, typedUser, typedPassword](bool accepted) {
+        if (!question)
+            return;
+        if (accepted && typedUser && typedPassword)
+            question->accept(typedUser->text(), typedPassword->text());
+        else
+            question->reject();
+    });
 }

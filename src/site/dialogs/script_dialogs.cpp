@@ -2,6 +2,7 @@
 
 #include "site/closing/leave_question.h"
 #include "site/dialogs/page_dialog.h"
+#include "site/dialogs/page_request.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -14,6 +15,10 @@
 
 ScriptDialogs::ScriptDialogs(QWidget* pageWidget)
     : m_pageWidget(pageWidget) {}
+
+ScriptDialogs::~ScriptDialogs() {
+    delete m_open.data();
+}
 
 QString ScriptDialogs::heading(const QUrl& origin) {
     const QString host = origin.host().isEmpty() ? origin.toDisplayString() : origin.host();
@@ -38,10 +43,8 @@ void ScriptDialogs::reset() {
     m_sinceLastAnswer.invalidate();
 }
 
-bool ScriptDialogs::askToLeave(const QUrl& origin) {
-    if (m_open)
-        return false;
-    QPointer<QDialog> dialog = new QDialog(m_pageWidget ? m_pageWidget->window() : nullptr);
+QDialog* ScriptDialogs::leaveDialog(const ScriptQuestion& question) const {
+    auto* dialog = new QDialog(m_pageWidget ? m_pageWidget->window() : nullptr);
     dialog->setObjectName(QStringLiteral("leaveQuestion"));
     dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setWindowTitle(leavequestion::title());
@@ -49,7 +52,7 @@ bool ScriptDialogs::askToLeave(const QUrl& origin) {
     auto* label = new QLabel(leavequestion::text(), dialog);
     label->setWordWrap(true);
     layout->addWidget(label);
-    auto* from = new QLabel(heading(origin), dialog);
+    auto* from = new QLabel(heading(question.origin()), dialog);
     from->setTextFormat(Qt::PlainText);
     layout->addWidget(from);
     auto* buttons = new QDialogButtonBox(dialog);
@@ -63,46 +66,36 @@ bool ScriptDialogs::askToLeave(const QUrl& origin) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
     leave->setFocus();
-
-    m_open = dialog;
-    const bool accepted = pagedialog::run(dialog, m_pageWidget) == QDialog::Accepted;
-    delete dialog; // a QPointer: nothing when the dialog went with its window
-    return accepted;
+    return dialog;
 }
 
-bool ScriptDialogs::ask(Kind kind, const QUrl& origin, const QString& message, QString* text) {
-    if (m_stopped || m_open)
-        return false;
-    const bool repeated =
-        m_sinceLastAnswer.isValid() && m_sinceLastAnswer.elapsed() < repeatWindowMs;
-
-    QPointer<QDialog> dialog = new QDialog(m_pageWidget ? m_pageWidget->window() : nullptr);
+QDialog* ScriptDialogs::scriptDialog(const ScriptQuestion& question, bool offerStop) const {
+    auto* dialog = new QDialog(m_pageWidget ? m_pageWidget->window() : nullptr);
     dialog->setObjectName(QStringLiteral("scriptDialog"));
     dialog->setLayoutDirection(Qt::RightToLeft);
-    dialog->setWindowTitle(heading(origin));
+    dialog->setWindowTitle(heading(question.origin()));
     auto* layout = new QVBoxLayout(dialog);
-    auto* label = new QLabel(message, dialog);
+    auto* label = new QLabel(question.message(), dialog);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(label);
 
     QLineEdit* input = nullptr;
-    if (kind == Kind::Prompt) {
-        input = new QLineEdit(text ? *text : QString(), dialog);
+    if (question.kind() == ScriptQuestion::Kind::Prompt) {
+        input = new QLineEdit(question.defaultText(), dialog);
         input->setObjectName(QStringLiteral("promptText"));
         layout->addWidget(input);
     }
-    QCheckBox* stop = nullptr;
-    if (repeated) {
-        stop = new QCheckBox(stopText(), dialog);
+    if (offerStop) {
+        auto* stop = new QCheckBox(stopText(), dialog);
         stop->setObjectName(QStringLiteral("stopDialogs"));
         layout->addWidget(stop);
     }
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* ok = buttons->addButton(QStringLiteral("حسنًا"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    if (kind != Kind::Alert)
+    if (question.kind() != ScriptQuestion::Kind::Alert)
         buttons->addButton(QStringLiteral("إلغاء"), QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -111,16 +104,41 @@ bool ScriptDialogs::ask(Kind kind, const QUrl& origin, const QString& message, Q
         input->setFocus();
     else
         ok->setFocus();
+    return dialog;
+}
 
+void ScriptDialogs::ask(ScriptQuestion* question) {
+    const bool leaving = question->kind() == ScriptQuestion::Kind::Leave;
+    if (m_open || (m_stopped && !leaving)) {
+        question->reject();
+        return;
+    }
+    const bool repeated =
+        !leaving && m_sinceLastAnswer.isValid() && m_sinceLastAnswer.elapsed() < repeatWindowMs;
+    QDialog* dialog = leaving ? leaveDialog(*question) : scriptDialog(*question, repeated);
     m_open = dialog;
-    const bool accepted = pagedialog::run(dialog, m_pageWidget) == QDialog::Accepted;
-    m_sinceLastAnswer.start();
-    if (!dialog)
-        return false;
-    if (stop && stop->isChecked())
-        m_stopped = true;
-    if (accepted && input && text)
-        *text = input->text();
-    delete dialog;
-    return accepted;
+    // The engine takes the question back when the page goes elsewhere or closes.
+    QObject::connect(question, &PageRequest::withdrawn, dialog, &QDialog::reject);
+
+    QPointer<ScriptQuestion> asked = question;
+    QPointer<QDialog> shown = dialog;
+    pagedialog::show(dialog, m_pageWidget, [this, asked, shown, leaving](bool accepted) {
+        m_open = nullptr; // the next question may come before this dialog is deleted
+        if (!leaving)
+            m_sinceLastAnswer.start();
+        if (shown) {
+            if (auto* stop = shown->findChild<QCheckBox*>(QStringLiteral("stopDialogs"));
+                stop && stop->isChecked())
+                m_stopped = true;
+        }
+        if (!asked)
+            return;
+        if (!accepted) {
+            asked->reject();
+            return;
+        }
+        const auto* input =
+            shown ? shown->findChild<QLineEdit*>(QStringLiteral("promptText")) : nullptr;
+        asked->accept(input ? input->text() : QString());
+    });
 }

@@ -7,27 +7,30 @@
 
 class QDialog;
 class QWidget;
+class ScriptQuestion;
 
-// The dialogs of a page's alert(), confirm() and prompt(), in the program's own words. A page that
-// opens them one after another (a loop on alert()) is offered, from its second dialog within a
-// few seconds, a way to stop them: once the user ticks it, further dialogs of that document are
+// The dialogs of a page's alert(), confirm() and prompt(), and its beforeunload question, in the
+// program's own words, each answered when the person answers (nothing waits meanwhile). A page
+// that opens them one after another (a loop on alert()) is offered, from its second dialog within
+// a few seconds, a way to stop them: once the user ticks it, further dialogs of that document are
 // answered at once as if cancelled, until the page loads a new document.
 class ScriptDialogs final {
 public:
-    enum class Kind { Alert, Confirm, Prompt };
-
     // A dialog that opens within this time after the previous one was answered offers to stop.
     static constexpr int repeatWindowMs = 5000;
 
     // pageWidget is disabled while a dialog is up, and its window parents the dialog.
     explicit ScriptDialogs(QWidget* pageWidget);
+    // A dialog still up goes with the page, answered no.
+    ~ScriptDialogs();
+    ScriptDialogs(const ScriptDialogs&) = delete;
+    ScriptDialogs& operator=(const ScriptDialogs&) = delete;
 
-    // The page's beforeunload question: true to leave. Always shown, also after the user stopped
-    // the page's dialogs (staying must stay the user's choice, and so must leaving); Enter leaves.
-    bool askToLeave(const QUrl& origin);
-
-    // Shows the dialog and waits for its answer; text is the prompt's value in and out.
-    bool ask(Kind kind, const QUrl& origin, const QString& message, QString* text = nullptr);
+    // Shows the question's dialog and answers the question when the person does. A question
+    // while another is up is answered at once as cancelled; so is a script's dialog after the user
+    // stopped them. The beforeunload question is always shown (staying must stay the user's
+    // choice, and so must leaving); Enter leaves.
+    void ask(ScriptQuestion* question);
 
     // A new document: its dialogs are shown again.
     void reset();
@@ -40,6 +43,9 @@ public:
     static QString stopText();
 
 private:
+    QDialog* leaveDialog(const ScriptQuestion& question) const;
+    QDialog* scriptDialog(const ScriptQuestion& question, bool offerStop) const;
+
     QPointer<QWidget> m_pageWidget;
     QPointer<QDialog> m_open;
     QElapsedTimer m_sinceLastAnswer;

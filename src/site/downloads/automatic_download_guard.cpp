@@ -65,35 +65,57 @@ bool AutomaticDownloadGuard::allows(QWebEngineDownloadRequest* download) {
         return known->second;
     if (!soonAfterAnother)
         return true;
+    // The engine wants the answer before the download's signal returns, and a person's answer
+    // cannot be waited for there: the download is held back and started again once allowed.
+    m_heldBack.push_back({download->page(), download->url(), download->downloadFileName(), site});
     if (!m_question) {
         QWidget* view = download->page() ? QWebEngineView::forPage(download->page()) : nullptr;
-        return ask(site, view ? view : m_owner.data());
+        ask(site, view ? view : m_owner.data());
     }
-    // The question is open already (this comes from inside its dialog). The engine cannot wait
-    // for the answer, so the download is started again once the user has allowed it.
-    m_heldBack.push_back({download->page(), download->url(), download->downloadFileName(), site});
     return false;
 }
 
-bool AutomaticDownloadGuard::ask(const QString& site, QWidget* pageWidget) {
+void AutomaticDownloadGuard::ask(const QString& site, QWidget* pageWidget) {
     const AllowQuestion question = allowquestion::make(pageWidget ? pageWidget->window() : nullptr,
                                                        QStringLiteral("تنزيلات تلقائية"),
                                                        AutomaticDownloadGuard::question(site));
-    QPointer<QMessageBox> box = question.box;
+    QMessageBox* box = question.box;
     m_question = box;
-    // Recorded as the dialog finishes, before the downloads waiting with it look for the answer.
-    connect(box, &QDialog::finished, this, [this, box, allow = question.allow, site] {
-        m_answers[site] = box && box->clickedButton() == allow;
-    });
-    pagedialog::run(box, pageWidget);
-    delete box;
-    const bool allowed = m_answers[site];
+    QPointer<QAbstractButton> allow = question.allow;
+    pagedialog::show(box, pageWidget,
+                     [self = QPointer<AutomaticDownloadGuard>(this),
+                      box = QPointer<QMessageBox>(box), allow, site](bool) {
+                         if (self)
+                             self->answered(site, box && allow && box->clickedButton() == allow);
+                     });
+}
+
+void AutomaticDownloadGuard::answered(const QString& site, bool allowed) {
+    m_question = nullptr;
+    m_answers[site] = allowed;
     std::vector<HeldBack> held;
     held.swap(m_heldBack);
-    for (const HeldBack& h : held)
-        if (h.page && m_answers[h.site])
+    for (const HeldBack& h : held) {
+        const auto answered = m_answers.find(h.site);
+        if (answered == m_answers.end()) {
+            m_heldBack.push_back(h); // another site's, still to be asked
+            continue;
+        }
+        if (h.page && answered->second)
             QMetaObject::invokeMethod(
                 h.page, [page = h.page, url = h.url, name = h.name] { page->download(url, name); },
                 Qt::QueuedConnection);
-    return allowed;
+    }
+    // A site held back meanwhile whose question has not been put yet.
+    if (!m_heldBack.empty()) {
+        const HeldBack next = m_heldBack.front();
+        QWidget* view = next.page ? QWebEngineView::forPage(next.page) : nullptr;
+        QMetaObject::invokeMethod(
+            this,
+            [this, site = next.site, view = QPointer<QWidget>(view)] {
+                if (!m_question)
+                    ask(site, view ? view.data() : m_owner.data());
+            },
+            Qt::QueuedConnection);
+    }
 }

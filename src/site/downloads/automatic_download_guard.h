@@ -28,10 +28,9 @@ public:
     // Watches `area` (a page's view and what it holds) for the user's clicks and keys.
     void watch(QWidget* area);
 
-    // Whether the download may go ahead. The engine wants the answer before the download's
-    // signal returns, so this waits for it in the page dialog (the page disabled meanwhile, see
-    // page_dialog.h); downloads that come while the question is open are held back and started
-    // again if the user allows them.
+    // Whether the download may go ahead now. A download that needs the user's leave is refused
+    // for now and held back while the question is up (the page disabled meanwhile, see
+    // page_dialog.h), then started again if the user allows the site's downloads.
     bool allows(QWebEngineDownloadRequest* download);
 
     static QString question(const QString& site);
@@ -40,7 +39,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool ask(const QString& site, QWidget* pageWidget);
+    void ask(const QString& site, QWidget* pageWidget);
+    void answered(const QString& site, bool allowed);
 
     QPointer<QWidget> m_owner;
     bool m_userActed = false;          // a click or key in the page not yet used by a download

@@ -5,6 +5,7 @@
 #include "site/downloads/download_notices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
@@ -21,22 +22,11 @@ DownloadSaver::DownloadSaver(QWebEngineProfile* profile, AutomaticDownloadGuard*
             &DownloadSaver::onDownloadRequested);
 }
 
-QString DownloadSaver::uniqueFileName(const QString& folder, const QString& wanted,
-                                      const QSet<QString>& reserved) {
-    QString name = QFileInfo(wanted).fileName(); // never a path into another folder
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("download");
-    const QDir dir(folder);
-    auto taken = [&](const QString& candidate) {
-        // A link that points nowhere is taken too: nothing is written through it.
-        return reserved.contains(candidate) || dir.exists(candidate) ||
-               QFileInfo(dir.filePath(candidate)).isSymLink();
-    };
-    if (!taken(name))
-        return name;
+namespace {
 
-    // The number goes before the extension ("report (1).pdf"); a double extension of an archive
-    // stays whole ("data (1).tar.gz"), a leading dot is part of the name (".profile (1)").
+// "name (n).ext": the number goes before the extension ("report (1).pdf"); a double extension of
+// an archive stays whole ("data (1).tar.gz"), a leading dot is part of the name (".profile (1)").
+QString numbered(const QString& name, int n) {
     qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0) {
         const qsizetype tar = name.lastIndexOf(QLatin1String(".tar."), -1, Qt::CaseInsensitive);
@@ -45,13 +35,38 @@ QString DownloadSaver::uniqueFileName(const QString& folder, const QString& want
     } else {
         dot = name.size();
     }
-    const QString stem = name.left(dot);
-    const QString extension = name.mid(dot);
-    for (int n = 1;; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension);
-        if (!taken(candidate))
+    return QStringLiteral("%1 (%2)%3").arg(name.left(dot)).arg(n).arg(name.mid(dot));
+}
+
+// Takes away the empty file that held a download's name, unless something else is there now.
+void release(const QString& path) {
+    const QFileInfo placeholder(path);
+    if (placeholder.isFile() && !placeholder.isSymLink() && placeholder.size() == 0)
+        QFile::remove(path);
+}
+
+} // namespace
+
+std::optional<QString> DownloadSaver::reserveFileName(const QString& folder,
+                                                      const QString& wanted) {
+    QString name = QFileInfo(wanted).fileName(); // never a path into another folder
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("download");
+    const QDir dir(folder);
+    // A generous bound: a folder holding that many files of one name is not worth more tries.
+    constexpr int mostTries = 10000;
+    for (int n = 0; n < mostTries; ++n) {
+        const QString candidate = n == 0 ? name : numbered(name, n);
+        const QString path = dir.filePath(candidate);
+        // Made only when nothing of that name is there: O_CREAT | O_EXCL, which follows no link.
+        QFile placeholder(path);
+        if (placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return candidate;
+        const QFileInfo there(path);
+        if (!there.exists() && !there.isSymLink())
+            return std::nullopt; // not taken: the folder refuses new files
     }
+    return std::nullopt;
 }
 
 void DownloadSaver::onDownloadRequested(QWebEngineDownloadRequest* download) {
@@ -63,6 +78,7 @@ void DownloadSaver::onDownloadRequested(QWebEngineDownloadRequest* download) {
     if (const auto underWay = m_underWay.find(download->id()); underWay != m_underWay.end()) {
         download->setDownloadDirectory(folder);
         download->setDownloadFileName(underWay->second);
+        followToItsEnd(download, QDir(folder).filePath(underWay->second));
         download->accept();
         if (m_notices)
             m_notices->follow(download);
@@ -75,7 +91,10 @@ void DownloadSaver::onDownloadRequested(QWebEngineDownloadRequest* download) {
     const QString wanted = downloadname::fitted(downloadname::plain(download->downloadFileName()));
     // The engine would cancel a download into a folder that is not one (a file of that name) or
     // cannot be made, without a word.
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+    const std::optional<QString> name = QDir().mkpath(folder) && QFileInfo(folder).isDir()
+                                            ? reserveFileName(folder, wanted)
+                                            : std::nullopt;
+    if (!name) {
         std::fprintf(stderr, "Download not saved: %s is not a folder that can be written.\n",
                      qPrintable(QDir::toNativeSeparators(folder)));
         download->cancel();
@@ -83,23 +102,26 @@ void DownloadSaver::onDownloadRequested(QWebEngineDownloadRequest* download) {
             m_notices->notSaved(wanted.isEmpty() ? QStringLiteral("download") : wanted);
         return;
     }
-    QSet<QString> taken;
-    for (const auto& underWay : m_underWay)
-        taken.insert(underWay.second);
-    const QString name = uniqueFileName(folder, wanted, taken);
-    const quint32 id = download->id();
-    m_underWay[id] = name;
+    m_underWay[download->id()] = *name;
     download->setDownloadDirectory(folder);
-    download->setDownloadFileName(name);
-    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
-            [this, id](QWebEngineDownloadRequest::DownloadState state) {
-                if (state == QWebEngineDownloadRequest::DownloadCompleted ||
-                    state == QWebEngineDownloadRequest::DownloadCancelled ||
-                    state == QWebEngineDownloadRequest::DownloadInterrupted) {
-                    m_underWay.erase(id);
-                }
-            });
+    download->setDownloadFileName(*name);
+    followToItsEnd(download, QDir(folder).filePath(*name));
     download->accept();
     if (m_notices)
         m_notices->follow(download);
+}
+
+void DownloadSaver::followToItsEnd(QWebEngineDownloadRequest* download, const QString& path) {
+    // A download the engine resumes comes back as a new request of the same id: the name is
+    // given up when the last of them ends without the file.
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
+            [this, id = download->id(), path](QWebEngineDownloadRequest::DownloadState state) {
+                if (state == QWebEngineDownloadRequest::DownloadCompleted) {
+                    m_underWay.erase(id);
+                } else if (state == QWebEngineDownloadRequest::DownloadCancelled ||
+                           state == QWebEngineDownloadRequest::DownloadInterrupted) {
+                    if (m_underWay.erase(id) > 0)
+                        release(path);
+                }
+            });
 }

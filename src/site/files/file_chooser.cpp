@@ -1,5 +1,6 @@
 #include "site/files/file_chooser.h"
 
+#include "site/dialogs/page_request.h"
 #include "toolkit/quit_on_close.h"
 
 #include <QDir>
@@ -8,43 +9,58 @@
 #include <QPointer>
 #include <QWidget>
 
+FileChooser::~FileChooser() {
+    delete m_open.data();
+}
+
 QString FileChooser::startFolder() const {
     if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
         return m_lastFolder;
     return QDir::homePath();
 }
 
-QStringList FileChooser::choose(QWidget* parent, QWebEnginePage::FileSelectionMode mode) {
+void FileChooser::choose(QWidget* parent, FileQuestion* asked) {
+    if (closeRequested(parent)) {
+        asked->reject();
+        return;
+    }
     QString title = QStringLiteral("اختيار ملف");
     QFileDialog::FileMode fileMode = QFileDialog::ExistingFile;
-    if (mode == QWebEnginePage::FileSelectOpenMultiple) {
+    if (asked->mode() == QWebEnginePage::FileSelectOpenMultiple) {
         title = QStringLiteral("اختيار ملفات");
         fileMode = QFileDialog::ExistingFiles;
-    } else if (mode == QWebEnginePage::FileSelectUploadFolder) {
+    } else if (asked->mode() == QWebEnginePage::FileSelectUploadFolder) {
         title = QStringLiteral("اختيار مجلد");
         fileMode = QFileDialog::Directory;
     }
-    // The engine waits for the answer: the dialog is modal over the page's window.
-    QPointer<QFileDialog> dialog =
-        new QFileDialog(parent ? parent->window() : nullptr, title, startFolder());
+    auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, title, startFolder());
     dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setFileMode(fileMode);
     if (fileMode == QFileDialog::Directory)
         dialog->setOption(QFileDialog::ShowDirsOnly);
     // Over this app's window only: other apps the process holds stay usable meanwhile.
     dialog->setWindowModality(Qt::WindowModal);
-    const bool chosen = [&] {
-        const PageDialogLoop running(parent);
-        return dialog->exec() == QDialog::Accepted;
-    }();
-    if (!dialog)
-        return {}; // the window went while the dialog was up
-    const QStringList files = chosen ? dialog->selectedFiles() : QStringList();
-    delete dialog;
-    if (!files.isEmpty()) {
-        const QFileInfo first(files.first());
-        m_lastFolder =
-            fileMode == QFileDialog::Directory ? first.absolutePath() : first.absoluteDir().path();
-    }
-    return files;
+    QObject::connect(asked, &PageRequest::withdrawn, dialog, &QDialog::reject);
+
+    QPointer<FileQuestion> question = asked;
+    // The chooser lives as long as its page, which owns the dialog's window's pages.
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [this, dialog, question, fileMode](int result) {
+            const QStringList files =
+                result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+            dialog->deleteLater();
+            if (!files.isEmpty()) {
+                const QFileInfo first(files.first());
+                m_lastFolder = fileMode == QFileDialog::Directory ? first.absolutePath()
+                                                                  : first.absoluteDir().path();
+            }
+            if (question)
+                question->accept(files);
+        });
+    QObject::connect(dialog, &QObject::destroyed, [question] {
+        if (question)
+            question->reject(); // the window went while the dialog was up
+    });
+    m_open = dialog;
+    dialog->open();
 }

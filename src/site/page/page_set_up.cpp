@@ -1,7 +1,7 @@
 #include "site/page/page_set_up.h"
 
+#include "site/capture/capture_bar.h"
 #include "site/closing/close_guard.h"
-#include "site/dialogs/authentication_prompt.h"
 #include "site/downloads/automatic_download_guard.h"
 #include "site/links/asset_page.h"
 #include "site/links/external_app_prompt.h"
@@ -94,8 +94,7 @@ SitePage* PageSetUp::makePage(QWebEngineView* view, QWidget* area, const QUrl& h
     page->setNavigationFilter([links](const QUrl& address, bool isMainFrame) {
         return links->acceptNavigation(address, isMainFrame);
     });
-    new PermissionPrompt(page, area, m_permissions);
-    new AuthenticationPrompt(page, view);
+    CaptureBar::follow(page, new PermissionPrompt(page, area, m_permissions), area);
     m_downloadGuard->watch(area);
     new PagePrinter(page, area, m_printModuleFile);
 

@@ -66,7 +66,7 @@ std::optional<bool> PermissionMemory::answer(const QUrl& origin, QWebEnginePage:
     const std::optional<QString> name = featureName(feature);
     if (!name)
         return std::nullopt;
-    const Answers& known = answers();
+    const Answers& known = permissionfeatures::of(feature).askedEachTime ? m_thisRun : answers();
     const auto it = known.find({originKey(origin), *name});
     if (it == known.end())
         return std::nullopt;
@@ -77,15 +77,23 @@ void PermissionMemory::remember(const QUrl& origin, QWebEnginePage::Feature feat
     const std::optional<QString> name = featureName(feature);
     if (!name)
         return;
+    if (permissionfeatures::of(feature).askedEachTime) {
+        if (allowed)
+            m_thisRun.erase({originKey(origin), *name});
+        else
+            m_thisRun[{originKey(origin), *name}] = false;
+        return;
+    }
     answers()[{originKey(origin), *name}] = allowed;
     save();
 }
 
 bool PermissionMemory::isEmpty() {
-    return answers().empty();
+    return answers().empty() && m_thisRun.empty();
 }
 
 void PermissionMemory::forgetAll() {
+    m_thisRun.clear();
     answers().clear();
     save();
 }
@@ -151,6 +159,10 @@ PermissionMemory::Answers PermissionMemory::read(const QString& file) {
             ++damaged;
             continue;
         }
+        // An answer about sharing the screen, kept before it was asked each time, holds no more.
+        if (const PermissionFeature* row = permissionfeatures::named(feature.toString());
+            row && row->askedEachTime)
+            continue;
         answers[{origin.toString(), feature.toString()}] = allowed.toBool();
     }
     if (damaged > 0)

@@ -14,10 +14,11 @@
 class QWebEngineProfile;
 
 // The user's answers to permission questions, per origin and feature, kept in one small JSON file
-// so that a site is not asked again, also after a restart: screen sharing too, as a meeting site
-// asks at every call (the right-click menu forgets the answers). The file is read and
-// written off the user-interface thread, one write after another; a file that cannot be read is
-// reported on stderr and ignored (the next answer replaces it).
+// so that a site is not asked again, also after a restart (the right-click menu forgets the
+// answers). Sharing the screen is the exception: a yes is never kept, so the user is asked at
+// every request, and a no is kept for this run only, in memory. The file is read and written off
+// the user-interface thread, one write after another; a file that cannot be read is reported on
+// stderr and ignored (the next answer replaces it).
 class PermissionMemory final : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
     // The file beside the profile's own data; empty for a profile that keeps nothing on disk.
     static QString fileFor(const QWebEngineProfile& profile);
 
+    // Whether an answer about feature is kept at all (a yes or a no).
     static bool isRemembered(QWebEnginePage::Feature feature);
 
     std::optional<bool> answer(const QUrl& origin, QWebEnginePage::Feature feature);
@@ -48,4 +50,5 @@ private:
     QThreadPool m_disk; // one thread: writes land in the order they were made
     QFuture<Answers> m_loading;
     std::optional<Answers> m_answers;
+    Answers m_thisRun; // the answers never written: a no to sharing the screen
 };

@@ -29,6 +29,8 @@ QString PermissionPrompt::question(const QUrl& origin, QWebEnginePage::Feature f
 void PermissionPrompt::onRequested(const QUrl& origin, QWebEnginePage::Feature feature) {
     if (const std::optional<bool> known =
             m_memory ? m_memory->answer(origin, feature) : std::nullopt) {
+        if (*known)
+            emit granted(origin, feature);
         m_page->setFeaturePermission(origin, feature,
                                      *known ? QWebEnginePage::PermissionGrantedByUser
                                             : QWebEnginePage::PermissionDeniedByUser);
@@ -48,14 +50,16 @@ void PermissionPrompt::onRequested(const QUrl& origin, QWebEnginePage::Feature f
 
     QPointer<QWebEnginePage> page = m_page;
     connect(box, &QMessageBox::finished, this, [this, page, box, allow, origin, feature, key] {
-        const bool granted = box->clickedButton() == allow;
+        const bool allowed = box->clickedButton() == allow;
         if (m_open[key] == box)
             m_open.erase(key);
         if (m_memory)
-            m_memory->remember(origin, feature, granted);
+            m_memory->remember(origin, feature, allowed);
+        if (allowed)
+            emit granted(origin, feature);
         if (page)
             page->setFeaturePermission(origin, feature,
-                                       granted ? QWebEnginePage::PermissionGrantedByUser
+                                       allowed ? QWebEnginePage::PermissionGrantedByUser
                                                : QWebEnginePage::PermissionDeniedByUser);
     });
     box->open();

@@ -24,6 +24,10 @@ public:
 
     static QString question(const QUrl& origin, QWebEnginePage::Feature feature);
 
+signals:
+    // The page may use feature from now on: the user said yes, now or before.
+    void granted(const QUrl& origin, QWebEnginePage::Feature feature);
+
 private:
     void onRequested(const QUrl& origin, QWebEnginePage::Feature feature);
     void onCanceled(const QUrl& origin, QWebEnginePage::Feature feature);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -256,7 +257,10 @@ for (let i = 0; i < 19; i++) {
                 auto* box = qobject_cast<QMessageBox*>(w);
                 if (!box || !box->isVisible())
                     continue;
-                filesWhenAsked = int(filesIn(burst.downloadsFolder()).size());
+                // A download under way is its name taken and the engine's file beside it.
+                filesWhenAsked = int(filesIn(burst.downloadsFolder())
+                                         .filter(QRegularExpression("^(?!.*\\.download$)"))
+                                         .size());
                 question = box->text();
                 for (QAbstractButton* b : box->buttons())
                     if (b->text() == QString::fromUtf8(c.answer))

@@ -1,18 +1,18 @@
 #include "site/page/find_bar.h"
 
+#include "site/page/page_keys.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 void FindBar::install(QWebEngineView* view, QWidget* area) {
-    auto* shortcut = new QShortcut(QKeySequence::Find, area);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, area, [view, area] { open(view, area); });
+    PageKeys::of(area)->bind(QKeySequence::keyBindings(QKeySequence::Find), view,
+                             [view, area] { open(view, area); });
 }
 
 FindBar* FindBar::open(QWebEngineView* view, QWidget* area) {

@@ -6,7 +6,13 @@
 #include "site/links/asset_page.h"
 #include "site/links/external_app_prompt.h"
 #include "site/links/page_links.h"
+#include "site/page/find_bar.h"
+#include "site/page/full_screen.h"
 #include "site/page/keyboard_focus.h"
+#include "site/page/link_bubble.h"
+#include "site/page/page_keys.h"
+#include "site/page/page_menu.h"
+#include "site/page/page_zoom.h"
 #include "site/page/site_page.h"
 #include "site/page/web_engine_settings_adapter.h"
 #include "site/permissions/permission_memory.h"
@@ -16,6 +22,9 @@
 #include "site/printing/pdf_pages_module.h"
 #include "site/recovery/hang_watch.h"
 #include "site/recovery/page_recovery.h"
+#include "site/removal/removal_offer.h"
+#include "site/spelling/custom_words.h"
+#include "site/zoom/zoom_memory.h"
 
 #include <QWebEngineView>
 
@@ -58,7 +67,12 @@ PageSetUp::PageSetUp(const WebViewSettings& settings, QWebEngineProfile* profile
     , m_downloadGuard(new AutomaticDownloadGuard(owner))
     , m_popups(new PopupOpener(
           [this](QWebEngineView* view, QWidget* window) { return makePage(view, window); },
-          owner)) {}
+          owner)) {
+    m_zoom = new ZoomMemory(ZoomMemory::fileFor(*profile), this);
+    m_customWords = std::make_shared<CustomWords>(CustomWords::fileFor(*profile));
+    if (services.removeApp)
+        m_removal = new RemovalOffer(services, owner);
+}
 
 SitePage* PageSetUp::makePage(QWebEngineView* view, QWidget* area, const QUrl& home) {
     auto* page = new SitePage(m_profile, view); // the program's own script dialogs
@@ -97,6 +111,21 @@ SitePage* PageSetUp::makePage(QWebEngineView* view, QWidget* area, const QUrl& h
     new HangWatch(view, recovery, [page] { return page->dialogs().isAsking(); });
     new CloseGuard(view, page);
     new KeyboardFocus(view);
+
+    if (m_settings.disableContextMenu)
+        view->setContextMenuPolicy(Qt::NoContextMenu);
+    else
+        new PageMenu(view, m_permissions, m_customWords.get(), m_removal);
+    FindBar::install(view, area);
+    m_zoom->follow(page);
+    if (m_settings.supportZoom && m_settings.builtInZoomControls)
+        new PageZoom(view, area, m_zoom);
+    PageKeys::of(area)->bind({QKeySequence(Qt::ALT | Qt::Key_Left)}, page,
+                             [page] { page->triggerAction(QWebEnginePage::Back); });
+    PageKeys::of(area)->bind({QKeySequence(Qt::ALT | Qt::Key_Right)}, page,
+                             [page] { page->triggerAction(QWebEnginePage::Forward); });
+    new FullScreen(page, area);
+    new LinkBubble(view, area);
     return page;
 }
 

@@ -9,12 +9,17 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 class AutomaticDownloadGuard;
+class CustomWords;
 class PermissionMemory;
 class PopupOpener;
 class QWebEngineProfile;
 class QWebEngineView;
+class RemovalOffer;
 class SitePage;
+class ZoomMemory;
 
 // The one set-up of every page the site app shows, the main page and each sign-in pop-up alike. A
 // page-level feature is added here once, never to one kind of window; a pop-up differs only in
@@ -36,6 +41,10 @@ public:
     // inside `area`); the page's beforeunload before any close of its window (Ctrl+W, Ctrl+Q too);
     // the keyboard for the page. The page's dialogs are over the window of `area`. An empty home
     // is the first web address the page shows (a pop-up's).
+    // And what a browser window gives its page, in every window of the site alike: the page's
+    // menu, find in page, the zoom keys with each site's zoom kept, the back and forward keys,
+    // full screen (F11 too) and where a link goes; the keys a page may want are its own first
+    // (see PageKeys).
     SitePage* makePage(QWebEngineView* view, QWidget* area, const QUrl& home = QUrl());
 
     // The handlers the main page's loads are answered by; every page's links go to them too, each
@@ -53,4 +62,7 @@ private:
     PermissionMemory* m_permissions;
     AutomaticDownloadGuard* m_downloadGuard;
     PopupOpener* m_popups;
+    ZoomMemory* m_zoom = nullptr;
+    std::shared_ptr<CustomWords> m_customWords; // added to the dictionary from the menu
+    RemovalOffer* m_removal = nullptr;          // none when the app cannot be removed
 };

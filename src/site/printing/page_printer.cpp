@@ -1,5 +1,6 @@
 #include "site/printing/page_printer.h"
 
+#include "site/page/page_keys.h"
 #include "site/printing/pdf_pages.h"
 #include "toolkit/quit_on_close.h"
 
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -59,9 +59,8 @@ PagePrinter::PagePrinter(QWebEnginePage* page, QWidget* area, QString printModul
     , m_area(area)
     , m_pdf(std::move(printModuleFile)) {
     connect(page, &QWebEnginePage::printRequested, this, &PagePrinter::print);
-    auto* shortcut = new QShortcut(QKeySequence::Print, area);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &PagePrinter::print);
+    PageKeys::of(area)->bind(QKeySequence::keyBindings(QKeySequence::Print), this,
+                             [this] { print(); });
 }
 
 PagePrinter::~PagePrinter() {

@@ -28,7 +28,8 @@ class QWidget;
 class PagePrinter final : public QObject {
     Q_OBJECT
 public:
-    // Lives as the page's child; binds Ctrl+P inside `area`, whose window parents the dialog.
+    // Lives as the page's child; binds Ctrl+P inside `area`, after the page (see PageKeys), whose
+    // window parents the dialog.
     // `printModuleFile` is the print module's file (PdfPagesModule::fileFor).
     PagePrinter(QWebEnginePage* page, QWidget* area, QString printModuleFile);
     ~PagePrinter() override;

@@ -1,6 +1,7 @@
 #include "site/recovery/page_recovery.h"
 
 #include "platform/other_process.h"
+#include "site/page/page_keys.h"
 #include "site/web_address.h"
 
 #include <QShortcut>
@@ -40,14 +41,13 @@ QUrl PageRecovery::home() const {
 }
 
 void PageRecovery::bindKeys(QWidget* area) {
-    auto bind = [this, area](const QKeySequence& keys, void (PageRecovery::*action)()) {
-        auto* shortcut = new QShortcut(keys, area);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    bind(QKeySequence(Qt::Key_F5), &PageRecovery::reload);
-    bind(QKeySequence(Qt::CTRL | Qt::Key_R), &PageRecovery::reload);
-    bind(QKeySequence(Qt::ALT | Qt::Key_Home), &PageRecovery::loadHome);
+    // A page may reload itself its own way (an editor that saves first): it gets F5 and Ctrl+R
+    // first. Alt+Home is the way out of a page and stays the program's.
+    PageKeys::of(area)->bind({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}, this,
+                             [this] { reload(); });
+    auto* home = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Home), area);
+    home->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(home, &QShortcut::activated, this, &PageRecovery::loadHome);
 }
 
 bool PageRecovery::isStopped() const {

@@ -40,8 +40,8 @@ public:
 
     QUrl home() const;
 
-    // F5 and Ctrl+R reload (see reload()), Alt+Home loads the page's own address, while the
-    // keyboard is inside area.
+    // F5 and Ctrl+R reload (see reload()) when the page leaves them alone (see PageKeys), Alt+Home
+    // loads the page's own address, while the keyboard is inside area.
     void bindKeys(QWidget* area);
 
     // Loads the page's own address.

@@ -42,15 +42,24 @@ TEST_F(Browsing, KeysReloadGoBackAndForwardAndZoom) {
     QTest::keyClick(renderWidget(), Qt::Key_Right, Qt::AltModifier);
     ASSERT_TRUE(waitUntil([&] { return site.page()->url().path() == "/next"; }));
 
+    // The zoom keys reach the page first, and zoom once it has left them alone.
     QWebEnginePage* page = site.page();
+    auto zoomedTo = [&](qreal factor) {
+        return waitUntil([&] { return qFuzzyCompare(page->zoomFactor(), factor); });
+    };
     QTest::keyClick(renderWidget(), Qt::Key_Equal, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(page->zoomFactor(), 1.1);
+    EXPECT_TRUE(zoomedTo(1.1));
     QTest::keyClick(renderWidget(), Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(page->zoomFactor(), 1.25);
+    EXPECT_TRUE(zoomedTo(1.25));
+    // Plus as a US keyboard types it, with Shift, and the keypad's.
+    QTest::keyClick(renderWidget(), Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(zoomedTo(1.5));
+    QTest::keyClick(renderWidget(), Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(zoomedTo(1.25));
     QTest::keyClick(renderWidget(), Qt::Key_0, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(page->zoomFactor(), 1.0);
+    EXPECT_TRUE(zoomedTo(1.0));
     QTest::keyClick(renderWidget(), Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(page->zoomFactor(), 0.9);
+    EXPECT_TRUE(zoomedTo(0.9));
 
     const QPoint centre = renderWidget()->rect().center();
     QWheelEvent up(centre, renderWidget()->mapToGlobal(centre), QPoint(), QPoint(0, 120),

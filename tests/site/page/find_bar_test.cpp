@@ -36,9 +36,11 @@ TEST_F(PageTools, FindInPageStepsThroughTheMatchesAndEscapeClearsTheHighlight) {
 <p>apple pear</p><p>plum apple</p><p>fig apple</p>)html"));
     open("/");
 
+    // The page has Ctrl+F first; it leaves it alone, and the bar opens.
     QTest::keyClick(renderWidget(), Qt::Key_F, Qt::ControlModifier);
-    FindBar* bar = site.webView()->findChild<FindBar*>();
-    ASSERT_NE(bar, nullptr);
+    FindBar* bar = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (bar = site.webView()->findChild<FindBar*>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return bar->field()->hasFocus(); }));
     EXPECT_EQ(bar->layoutDirection(), Qt::RightToLeft);
     EXPECT_FALSE(bar->field()->placeholderText().isEmpty());
@@ -72,7 +74,7 @@ TEST_F(PageTools, FindInPageStepsThroughTheMatchesAndEscapeClearsTheHighlight) {
 
     // Opened again, the bar holds the last text, selected, ready to be replaced.
     QTest::keyClick(renderWidget(), Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return bar->isVisible(); }));
     EXPECT_EQ(bar->field()->selectedText(), "apple");
 }
 

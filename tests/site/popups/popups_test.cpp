@@ -1,5 +1,6 @@
 // Sign-in pop-ups: a window of the program for a sized window.open(), set up as the site's own
 // page is. Real engine, local HTTP server, real widgets and mouse clicks.
+#include "site/page/find_bar.h"
 #include "site/page/site_page.h"
 #include "site/popups/popup_window.h"
 #include "site/support/page_fixtures.h"
@@ -9,8 +10,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -222,6 +227,62 @@ TEST_F(PopupPage, ItCannotOpenFurtherWindowsWithoutAClick) {
     EXPECT_TRUE(waitUntil([&] { return visibleTopLevels<PopupWindow>().size() == 2; }));
     QTest::qWait(300);
     EXPECT_EQ(visibleTopLevels<PopupWindow>().size(), 2);
+}
+
+TEST_F(PopupPage, ItHasTheSitesMenuFindBarZoomKeysAndFullScreen) {
+    ASSERT_NO_FATAL_FAILURE(openPopup(R"html(<title>Pop-up</title>
+<style>div { height: 60px; background: #09f; }</style>
+<p>sign in to the shop</p><div id="full" onclick="this.requestFullscreen()"></div>)html"));
+    popup->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
+    QWidget* render = popup->view()->focusProxy();
+
+    // The site's menu: Arabic, right to left, without "View page source".
+    QTest::mouseClick(render, Qt::RightButton, Qt::NoModifier, QPoint(20, 15));
+    QMenu* menu = waitForTopLevel<QMenu>();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    const std::string shown = texts.join('|').toStdString();
+    EXPECT_FALSE(menu->actions().contains(popup->page()->action(QWebEnginePage::ViewSource)))
+        << shown;
+    EXPECT_FALSE(texts.join('|').contains(QRegularExpression("[A-Za-z]"))) << shown;
+    EXPECT_TRUE(texts.contains(QStringLiteral("إعادة التحميل"))) << shown;
+    EXPECT_TRUE(texts.contains(QStringLiteral("نسيان أذونات الموقع"))) << shown;
+    EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
+    menu->close();
+    ASSERT_TRUE(waitUntil([&] { return visibleTopLevels<QMenu>().isEmpty(); }));
+
+    // Find in page, in the pop-up's own corner.
+    QTest::keyClick(render, Qt::Key_F, Qt::ControlModifier);
+    FindBar* bar = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        bar = popup->findChild<FindBar*>();
+        return bar && bar->isVisible() && bar->field()->hasFocus();
+    }));
+    EXPECT_EQ(site.webView()->findChild<FindBar*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
+    QTest::keyClicks(bar->field(), "shop");
+    EXPECT_TRUE(waitUntil([&] { return bar->counter()->text() == "1/1"; }, 10000));
+    QTest::keyClick(bar->field(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return render->hasFocus(); }));
+
+    // The zoom keys.
+    QTest::keyClick(render, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return popup->page()->zoomFactor() == 1.1; }));
+    QTest::keyClick(render, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return popup->page()->zoomFactor() == 1.0; }));
+
+    // Full screen for the page's element, with its hint, and Esc leaves.
+    clickInPopup("#full");
+    ASSERT_TRUE(waitUntil([&] { return popup->isFullScreen(); }));
+    auto* hint = popup->findChild<QLabel*>("fullScreenHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_FALSE(site.state()->root()->isFullScreen());
+    QTest::keyClick(render, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !popup->isFullScreen(); }));
 }
 
 TEST_F(PageTools, AtMostAHandfulOfPopUpsAreOpenAtOnceAndFurtherOnesOpenNothing) {

@@ -21,7 +21,11 @@ struct Zoom : PageTools {
         server.route("/", htmlPage(zoomPage));
         ASSERT_NO_FATAL_FAILURE(open("/"));
     }
+    // The page gets the zoom keys first; the zoom follows once it has left them alone.
     void press(Qt::Key key) { QTest::keyClick(renderWidget(), key, Qt::ControlModifier); }
+    bool zoomedTo(double factor) {
+        return waitUntil([&] { return std::abs(site.page()->zoomFactor() - factor) < 0.001; });
+    }
     void restart() {
         site.stop();
         site.titles.clear();
@@ -32,8 +36,9 @@ struct Zoom : PageTools {
 
 TEST_F(Zoom, ASitesZoomComesBackAfterARestartUntilCtrl0) {
     press(Qt::Key_Equal);
+    ASSERT_TRUE(zoomedTo(1.1));
     press(Qt::Key_Equal);
-    EXPECT_DOUBLE_EQ(site.page()->zoomFactor(), 1.25);
+    ASSERT_TRUE(zoomedTo(1.25));
     ASSERT_TRUE(waitUntil([&] { return shownZoom() == 1.25; }));
 
     ASSERT_NO_FATAL_FAILURE(restart());
@@ -41,6 +46,7 @@ TEST_F(Zoom, ASitesZoomComesBackAfterARestartUntilCtrl0) {
     EXPECT_DOUBLE_EQ(site.page()->zoomFactor(), 1.25);
 
     press(Qt::Key_0);
+    ASSERT_TRUE(zoomedTo(1.0));
     ASSERT_NO_FATAL_FAILURE(restart());
     QTest::qWait(300);
     EXPECT_DOUBLE_EQ(shownZoom(), 1.0);
@@ -48,7 +54,7 @@ TEST_F(Zoom, ASitesZoomComesBackAfterARestartUntilCtrl0) {
 
 TEST_F(Zoom, AnotherSiteKeepsItsOwnZoom) {
     press(Qt::Key_Minus);
-    ASSERT_DOUBLE_EQ(site.page()->zoomFactor(), 0.9);
+    ASSERT_TRUE(zoomedTo(0.9));
     auto near = [](double a, double b) { return std::abs(a - b) < 0.001; };
     // The same page under another host name is another site to the zoom.
     QUrl other = server.url("/");

@@ -12,6 +12,7 @@
 #include "platform/environment.h"
 #include "platform/executable_path.h"
 #include "platform/font_lookup.h"
+#include "platform/startup_trace.h"
 #include "platform/user_account.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/async.h"
@@ -212,6 +213,7 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
     int toolkitArgc = 1;
     char* toolkitArgv[] = {name.data(), nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
+    platform::startuptrace::mark("toolkit");
     // Qt's default application name keeps the extension; the desktop matches windows to their
     // launcher by this one. Set before any window exists.
     QCoreApplication::setApplicationName(q(name));
@@ -226,6 +228,7 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
 } // namespace
 
 int main(int, char**) {
+    platform::startuptrace::mark("main");
     // A site app's web view shares its GL context with the window, and Qt must be told before it
     // starts. Creating that shared context costs a builder start a good part of its time, so the
     // configuration, read once here, decides.
@@ -261,10 +264,12 @@ int main(int, char**) {
                              "it runs with an engine of its own.\n",
                              answer->reason.c_str());
         }
+        platform::startuptrace::mark("hand-over asked");
         int status = 0;
         instance = guardProfile(name, status, left());
         if (!instance)
             return status;
+        platform::startuptrace::mark("profile lock");
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         allowWebEngineAsRoot();
     }

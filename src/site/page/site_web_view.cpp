@@ -1,6 +1,6 @@
 #include "site/page/site_web_view.h"
 
-#include "site/appearance/dark_preference.h"
+#include "platform/startup_trace.h"
 #include "site/badges/launcher_badge.h"
 #include "site/badges/unread_count.h"
 #include "site/downloads/automatic_download_guard.h"
@@ -11,10 +11,10 @@
 #include "site/notifications/desktop_notifier.h"
 #include "site/notifications/notification_presenter.h"
 #include "site/page/browser_identity.h"
+#include "site/page/engine_set_up.h"
 #include "site/page/find_bar.h"
 #include "site/page/page_action_names.h"
 #include "site/page/page_set_up.h"
-#include "site/page/rendering.h"
 #include "site/page/site_page.h"
 #include "site/page/site_profile.h"
 #include "site/permissions/permission_memory.h"
@@ -58,18 +58,16 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     : QWidget(parent)
     , m_zoomEnabled(settings.supportZoom && settings.builtInZoomControls) {
     const QString title = QString::fromStdString(services.programFolder.title());
-    // What the engine takes only when it starts, with the first profile.
-    const QString dictionaries =
-        spelling::dictionariesIn(QString::fromStdString(services.programFolder.dataFolder()));
-    spelling::useDictionariesIn(dictionaries);
-    if (const std::optional<bool> dark = darkpreference::ofDesktop())
-        darkpreference::handToEngine(*dark);
-    rendering::chooseForWebViews();
+    // What the engine takes only when it starts, with the first profile of the process.
+    const QString& dictionaries =
+        enginesetup::once(QString::fromStdString(services.programFolder.dataFolder()));
     m_profile = siteprofile::create(title, settings);
     spelling::turnOn(*m_profile, dictionaries);
     m_customWords = std::make_unique<CustomWords>(CustomWords::fileFor(*m_profile));
     browseridentity::apply(*m_profile);
+    platform::startuptrace::mark("profile and its settings");
     auto* pages = new PageSetUp(settings, m_profile, services, QUrl(url), this);
+    platform::startuptrace::mark("page set-up");
     m_permissions = pages->permissions();
     if (services.removeApp)
         m_removal = new RemovalOffer(services, this);
@@ -79,6 +77,7 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
 
     m_view = new QWebEngineView(this);
     m_page = pages->makePage(m_view, this, QUrl(url));
+    platform::startuptrace::mark("page");
     m_zoom = new ZoomMemory(ZoomMemory::fileFor(*m_profile), this);
     m_zoom->follow(m_page);
     showUnreadCountOnLauncher(m_page, title, this);
@@ -110,6 +109,7 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
         m_page->load(address);
     else
         bridge->showUnusableSiteAddress(url);
+    platform::startuptrace::mark("page requested");
 }
 
 SiteWebView::~SiteWebView() {

@@ -219,10 +219,14 @@ def main():
         def med(label, key):
             return statistics.median(r[key] for r in results[label])
 
-        traces = []
+        traces = {"app": [], "floor": []}
         for i in range(min(args.runs, 5)):
-            home, env = fresh_home(f"trace-{i}")
-            traces.append(traced_start(shop, env, server))
+            home, env = fresh_home(f"trace-app-{i}")
+            traces["app"].append(traced_start(shop, env, server))
+            home, env = fresh_home(f"trace-floor-{i}")
+            if software:
+                env["QT_QUICK_BACKEND"] = "software"
+            traces["floor"].append(traced_start([args.bare, server.url], env, server))
 
         print(f"{args.runs} alternating runs, medians (fresh profile every run); the app draws "
               f"with {drawing}, and so does the floor; floor-gl is the bare view through OpenGL")
@@ -240,20 +244,28 @@ def main():
         print(f"ratio app/chromium: start {med('app', 'start') / med('chromium', 'start'):.2f} (goal <= 0.80), "
               f"memory PSS {med('app', 'pss') / med('chromium', 'pss'):.2f}, "
               f"RSS {med('app', 'rss') / med('chromium', 'rss'):.2f} (goal <= 1.00)")
-        # The steps of a start in the order of the first traced one; a step's time is the median
-        # of the time it took (since the step before) over the traced starts.
-        print(f"the app's start-up trace, medians of {len(traces)} starts (ms since the process "
-              f"started, and the step's own time):")
-        durations = {}
-        ats = {}
-        for trace in traces:
-            before = 0.0
-            for at, name in trace:
-                durations.setdefault(name, []).append(at - before)
-                ats.setdefault(name, []).append(at)
-                before = at
-        for _, name in traces[0]:
-            print(f"  {statistics.median(ats[name]):8.1f} {statistics.median(durations[name]):7.1f}  {name}")
+        # The steps of a start in the order of the app's first traced one; a step's time is the
+        # median over the traced starts of the time since the step before. The floor has a few of
+        # the app's steps (main, toolkit, profile, page, page requested, window shown).
+        def medians(label):
+            ats, durations = {}, {}
+            for trace in traces[label]:
+                before = 0.0
+                for at, name in trace:
+                    ats.setdefault(name, []).append(at)
+                    durations.setdefault(name, []).append(at - before)
+                    before = at
+            return ({n: statistics.median(v) for n, v in ats.items()},
+                    {n: statistics.median(v) for n, v in durations.items()})
+
+        app_at, app_took = medians("app")
+        floor_at, floor_took = medians("floor")
+        print(f"start-up trace, medians of {len(traces['app'])} starts each: ms since the process "
+              f"started, and the step's own time")
+        print(f"{'':34} {'app at':>8} {'took':>7} {'floor at':>9} {'took':>7}")
+        for _, name in traces["app"][0]:
+            floor = f"{floor_at[name]:9.1f} {floor_took[name]:7.1f}" if name in floor_at else ""
+            print(f"  {name:32} {app_at[name]:8.1f} {app_took[name]:7.1f} {floor}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
         server.httpd.shutdown()

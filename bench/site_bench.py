@@ -6,6 +6,13 @@ bare Qt WebEngine view (bench_bare_web_view: the engine's floor, nothing of the 
 and `chromium --app=<same page>` alternately against the same small page served on 127.0.0.1, each
 with a fresh profile every run, and reports medians and the ratios app/floor and app/chromium.
 
+The floor is drawn the way the app draws on this machine: the app is started once with its
+start-up trace on (TESSARINE_STARTUP_TRACE=1), which names its drawing choice, and where it picks
+Qt Quick's software renderer the bare view runs with QT_QUICK_BACKEND=software. The bare view
+drawn through OpenGL ("floor-gl") is measured beside it. After the timed runs (trace off, as in
+normal use) the app runs a few more times with the trace on, and the median of each step's time
+is printed.
+
 - start: process start until the page's load event has fired (the page then asks the server for
   /loaded, and the server notes the time); split into "to first request" (engine start-up until the
   page's address is fetched) and "request to load" (fetch, parse, render).
@@ -19,6 +26,7 @@ Needs DISPLAY (run it under xvfb-run; bench/site_bench.sh does).
 import argparse
 import http.server
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -125,10 +133,10 @@ def settled_row(cmd, server, start, memory, timeout=60.0, settle=1.5):
             "pss": peak_pss / 1024.0, "rss": peak_rss / 1024.0}
 
 
-def run_once(cmd, env, server, timeout=60.0, settle=1.5):
+def run_once(cmd, env, server, timeout=60.0, settle=1.5, stderr=subprocess.DEVNULL):
     server.reset()
     start = time.monotonic()
-    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=stderr,
                             start_new_session=True)
     try:
         return settled_row(cmd, server, start, lambda: tree_memory(proc.pid), timeout, settle)
@@ -139,6 +147,18 @@ def run_once(cmd, env, server, timeout=60.0, settle=1.5):
         except subprocess.TimeoutExpired:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
+
+
+TRACE_LINE = re.compile(r"^startup\s+([0-9.]+) ms  (.*)$")
+
+
+def traced_start(cmd, env, server):
+    """One start of the app with its start-up trace on: its steps as (milliseconds, name), in
+    order, up to the first finished load."""
+    with tempfile.TemporaryFile(mode="w+") as log:
+        run_once(cmd, dict(env, TESSARINE_STARTUP_TRACE="1"), server, stderr=log)
+        log.seek(0)
+        return [(float(m.group(1)), m.group(2)) for m in map(TRACE_LINE.match, log) if m]
 
 
 def main():
@@ -171,12 +191,24 @@ def main():
             env.pop("QT_QPA_PLATFORM", None)
             return home, env
 
-        results = {"app": [], "floor": [], "chromium": []}
+        shop = [os.path.join(app, "Shop.exe")]
+        home, env = fresh_home("choice")
+        steps = [name for _, name in traced_start(shop, env, server)]
+        software = "drawing check: software" in steps
+        if not software and "drawing check: OpenGL" not in steps:
+            sys.exit("the app's start-up trace names no drawing choice")
+        drawing = "Qt Quick's software renderer" if software else "OpenGL"
+
+        results = {"app": [], "floor": [], "floor-gl": [], "chromium": []}
         for i in range(args.runs):
             home, env = fresh_home(f"app-{i}")
-            results["app"].append(run_once([os.path.join(app, "Shop.exe")], env, server))
+            results["app"].append(run_once(shop, env, server))
             home, env = fresh_home(f"floor-{i}")
+            if software:
+                env["QT_QUICK_BACKEND"] = "software"
             results["floor"].append(run_once([args.bare, server.url], env, server))
+            home, env = fresh_home(f"floor-gl-{i}")
+            results["floor-gl"].append(run_once([args.bare, server.url], env, server))
             home, env = fresh_home(f"chromium-{i}")
             cmd = [args.chromium, f"--app={server.url}", f"--user-data-dir={home}/chromium-profile",
                    "--no-first-run", "--no-default-browser-check", "--password-store=basic"]
@@ -187,17 +219,53 @@ def main():
         def med(label, key):
             return statistics.median(r[key] for r in results[label])
 
-        print(f"{args.runs} alternating runs, medians (fresh profile every run)")
+        traces = {"app": [], "floor": []}
+        for i in range(min(args.runs, 5)):
+            home, env = fresh_home(f"trace-app-{i}")
+            traces["app"].append(traced_start(shop, env, server))
+            home, env = fresh_home(f"trace-floor-{i}")
+            if software:
+                env["QT_QUICK_BACKEND"] = "software"
+            traces["floor"].append(traced_start([args.bare, server.url], env, server))
+
+        print(f"{args.runs} alternating runs, medians (fresh profile every run); the app draws "
+              f"with {drawing}, and so does the floor; floor-gl is the bare view through OpenGL")
         print(f"{'':10} {'start s':>9} {'to request':>11} {'req→load':>9} {'peak PSS MiB':>13} {'peak RSS MiB':>13}")
-        for label in ("app", "floor", "chromium"):
+        for label in ("app", "floor", "floor-gl", "chromium"):
             print(f"{label:10} {med(label, 'start'):9.3f} {med(label, 'to_request'):11.3f} "
                   f"{med(label, 'request_to_load'):9.3f} {med(label, 'pss'):13.1f} {med(label, 'rss'):13.1f}")
         print(f"ratio app/floor: start {med('app', 'start') / med('floor', 'start'):.2f} (goal <= 1.05), "
-              f"memory PSS {med('app', 'pss') / med('floor', 'pss'):.2f}, "
-              f"RSS {med('app', 'rss') / med('floor', 'rss'):.2f} (goal <= 1.05)")
+              f"to request {med('app', 'to_request') / med('floor', 'to_request'):.2f}, "
+              f"memory PSS {med('app', 'pss') / med('floor', 'pss'):.2f} (goal <= 1.03), "
+              f"RSS {med('app', 'rss') / med('floor', 'rss'):.2f}")
+        print(f"ratio app/floor-gl: start {med('app', 'start') / med('floor-gl', 'start'):.2f}, "
+              f"memory PSS {med('app', 'pss') / med('floor-gl', 'pss'):.2f}, "
+              f"RSS {med('app', 'rss') / med('floor-gl', 'rss'):.2f}")
         print(f"ratio app/chromium: start {med('app', 'start') / med('chromium', 'start'):.2f} (goal <= 0.80), "
               f"memory PSS {med('app', 'pss') / med('chromium', 'pss'):.2f}, "
               f"RSS {med('app', 'rss') / med('chromium', 'rss'):.2f} (goal <= 1.00)")
+        # The steps of a start in the order of the app's first traced one; a step's time is the
+        # median over the traced starts of the time since the step before. The floor has a few of
+        # the app's steps (main, toolkit, profile, page, page requested, window shown).
+        def medians(label):
+            ats, durations = {}, {}
+            for trace in traces[label]:
+                before = 0.0
+                for at, name in trace:
+                    ats.setdefault(name, []).append(at)
+                    durations.setdefault(name, []).append(at - before)
+                    before = at
+            return ({n: statistics.median(v) for n, v in ats.items()},
+                    {n: statistics.median(v) for n, v in durations.items()})
+
+        app_at, app_took = medians("app")
+        floor_at, floor_took = medians("floor")
+        print(f"start-up trace, medians of {len(traces['app'])} starts each: ms since the process "
+              f"started, and the step's own time")
+        print(f"{'':34} {'app at':>8} {'took':>7} {'floor at':>9} {'took':>7}")
+        for _, name in traces["app"][0]:
+            floor = f"{floor_at[name]:9.1f} {floor_took[name]:7.1f}" if name in floor_at else ""
+            print(f"  {name:32} {app_at[name]:8.1f} {app_took[name]:7.1f} {floor}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
         server.httpd.shutdown()

@@ -13,6 +13,7 @@
 #include "platform/environment.h"
 #include "platform/executable_path.h"
 #include "platform/font_lookup.h"
+#include "platform/startup_trace.h"
 #include "platform/user_account.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/assistive_technology.h"
@@ -234,6 +235,7 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
     char* toolkitArgv[] = {name.data(), nullptr};
     const QByteArray startupId = windowidentity::takeLaunchStartupId();
     QApplication app(toolkitArgc, toolkitArgv);
+    platform::startuptrace::mark("toolkit");
     // Qt's default application name keeps the extension; the desktop matches windows to their
     // launcher by this one. Set before any window exists.
     QCoreApplication::setApplicationName(q(name));
@@ -250,6 +252,7 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
 } // namespace
 
 int main(int, char**) {
+    platform::startuptrace::mark("main");
     // A site app's web view shares its GL context with the window, and Qt must be told before it
     // starts. Creating that shared context costs a builder start a good part of its time, so the
     // configuration, read once here, decides.
@@ -282,10 +285,12 @@ int main(int, char**) {
 #endif
         if (hostAddress && handedOver(enginehost::handOver(*hostAddress, *thisStart, left())))
             return 0;
+        platform::startuptrace::mark("hand-over asked");
         int status = 0;
         instance = guardProfile(name, status, left());
         if (!instance)
             return status;
+        platform::startuptrace::mark("profile lock");
         if (hostAddress) {
             // No host yet: this start becomes it, and from here on the starts made meanwhile
             // wait for it instead of running engines of their own.

@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 #include "host/window_identity.h"
+#include "platform/startup_trace.h"
 #include "toolkit/async.h"
 #include "toolkit/browser_launcher.h"
 #include "toolkit/profile_place.h"
@@ -27,6 +28,7 @@ QCoro::Task<> showAppWindow(WindowManager& windowManager, QWidget& window, QStri
                         [](const QString& path) { return QFileInfo(path).isFile(); });
     if (maximize)
         window.showMaximized();
+    platform::startuptrace::mark("window shown");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/error.h"
 #include "platform/executable_path.h"
+#include "platform/startup_trace.h"
 #include "toolkit/async.h"
 #include "toolkit/module_entry.h"
 
@@ -101,6 +102,7 @@ MakeSitePage SiteApps::sitePageMaker() {
         if (!m_makeSitePage)
             throw Error("The site page could not be loaded: " +
                         m_siteModule.errorString().toStdString());
+        platform::startuptrace::mark("site page module loaded");
     }
     return m_makeSitePage;
 }

@@ -16,6 +16,14 @@ namespace darkpreference {
 // engine reads the system's choice there itself).
 std::optional<bool> ofDesktop();
 
+// The two halves of ofDesktop(). The portal's answer: only a portal already running is asked,
+// and nothing at all when no session bus can be found (no DBUS_SESSION_BUS_ADDRESS and no
+// XDG_RUNTIME_DIR/bus): the bus Qt would start then has no portal on it, and starting it takes
+// longer than the rest of the read. Blocks for the portal's answer, half a second at most.
+std::optional<bool> ofPortal();
+// The GTK theme's answer: GTK_THEME, then the GTK settings files; a file read, no waiting.
+std::optional<bool> ofGtkTheme();
+
 // The portal's answer to Read("org.freedesktop.appearance", "color-scheme"): 1 is dark, 2 light,
 // 0 (or anything else) no preference.
 std::optional<bool> fromPortalAnswer(const QVariant& answer);

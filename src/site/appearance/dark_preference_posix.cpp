@@ -1,9 +1,9 @@
 #include "site/appearance/dark_preference.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace darkpreference {
@@ -12,23 +12,37 @@ namespace {
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 
-// A running portal only: starting one on demand could hold the start for seconds.
-std::optional<bool> fromPortal() {
+// Whether the session bus has an address to connect to, as the D-Bus library looks for one
+// before it falls back to starting a bus of its own.
+bool sessionBusIsThere() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
+} // namespace
+
+std::optional<bool> ofPortal() {
+    if (!sessionBusIsThere())
+        return std::nullopt;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() ||
-        !bus.interface()->isServiceRegistered(portalService).value())
+    if (!bus.isConnected())
         return std::nullopt;
     QDBusMessage read = QDBusMessage::createMethodCall(
         portalService, QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
     read << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    // A running portal only: starting one on demand could hold the answer for seconds. The bus
+    // answers at once that no one has the name when no portal runs.
+    read.setAutoStartService(false);
     const QDBusMessage answer = bus.call(read, QDBus::Block, 500);
     if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
         return std::nullopt;
     return fromPortalAnswer(answer.arguments().first());
 }
 
-std::optional<bool> fromGtk() {
+std::optional<bool> ofGtkTheme() {
     const QByteArray theme = qgetenv("GTK_THEME");
     if (!theme.isEmpty())
         return isDarkThemeName(QString::fromLocal8Bit(theme));
@@ -43,12 +57,10 @@ std::optional<bool> fromGtk() {
     return std::nullopt;
 }
 
-} // namespace
-
 std::optional<bool> ofDesktop() {
-    if (const std::optional<bool> dark = fromPortal())
+    if (const std::optional<bool> dark = ofPortal())
         return dark;
-    return fromGtk();
+    return ofGtkTheme();
 }
 
 } // namespace darkpreference

@@ -1,6 +1,6 @@
 #include "site/page/site_web_view.h"
 
-#include "site/appearance/dark_preference.h"
+#include "platform/startup_trace.h"
 #include "site/badges/launcher_badge.h"
 #include "site/badges/unread_count.h"
 #include "site/downloads/automatic_download_guard.h"
@@ -11,8 +11,8 @@
 #include "site/notifications/desktop_notifier.h"
 #include "site/notifications/notification_presenter.h"
 #include "site/page/browser_identity.h"
+#include "site/page/engine_set_up.h"
 #include "site/page/page_set_up.h"
-#include "site/page/rendering.h"
 #include "site/page/site_page.h"
 #include "site/page/site_profile.h"
 #include "site/popups/popup_window.h"
@@ -41,23 +41,22 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
                          const SiteServices& services, QWidget* parent)
     : QWidget(parent) {
     const QString title = QString::fromStdString(services.programFolder.title());
-    // What the engine takes only when it starts, with the first profile.
-    const QString dictionaries =
-        spelling::dictionariesIn(QString::fromStdString(services.programFolder.dataFolder()));
-    spelling::useDictionariesIn(dictionaries);
-    if (const std::optional<bool> dark = darkpreference::ofDesktop())
-        darkpreference::handToEngine(*dark);
-    rendering::chooseForWebViews();
+    // What the engine takes only when it starts, with the first profile of the process.
+    const QString& dictionaries =
+        enginesetup::once(QString::fromStdString(services.programFolder.dataFolder()));
     m_profile = siteprofile::create(title, settings);
     spelling::turnOn(*m_profile, dictionaries);
     browseridentity::apply(*m_profile);
+    platform::startuptrace::mark("profile and its settings");
     auto* pages = new PageSetUp(settings, m_profile, services, QUrl(url), this);
+    platform::startuptrace::mark("page set-up");
     DesktopNotifier* notifier = makeSystemDesktopNotifier(title, this);
     new DownloadSaver(m_profile, pages->downloadGuard(),
                       new DownloadNotices(notifier, services.openUrl, this));
 
     m_view = new QWebEngineView(this);
     m_page = pages->makePage(m_view, this, QUrl(url));
+    platform::startuptrace::mark("page");
     showUnreadCountOnLauncher(m_page, title, this);
 
     auto* bridge = new WebEngineBridge(m_page, pages->handlers(), services.programFolder);
@@ -76,6 +75,7 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
         m_page->load(address);
     else
         bridge->showUnusableSiteAddress(url);
+    platform::startuptrace::mark("page requested");
 }
 
 SiteWebView::~SiteWebView() {

@@ -2,13 +2,16 @@
 // from the GTK theme, and handed to the real engine, whose pages then match
 // prefers-color-scheme: dark.
 #include "site/appearance/dark_preference.h"
+#include "site/appearance/dark_preference_read.h"
 #include "support/private_session_bus.h"
+#include "support/scoped_environment.h"
 #include "support/wait_until.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 
 namespace {
@@ -101,6 +105,45 @@ TEST(DarkPreference, ThePortalsAnswerComesFirstThenTheGtkTheme) {
         Portal none(bus.address(), 0); // no preference: the GTK theme decides
         EXPECT_EQ(darkpreference::ofDesktop(), true);
     }
+}
+
+TEST(DarkPreference, ThePortalIsAskedOnlyOnASessionBusThatIsThere) {
+    PrivateSessionBus& bus = PrivateSessionBus::forThisProgram();
+    const Portal dark(bus.address(), 1);
+    EXPECT_EQ(darkpreference::ofPortal(), true);
+
+    // The bus this program is connected to is there, but nothing names it: a start on such a
+    // desktop does not set Qt on starting a bus of its own.
+    const ScopedEnvironment address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    QTemporaryDir runtime;
+    const ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", runtime.path().toStdString());
+    EXPECT_EQ(darkpreference::ofPortal(), std::nullopt);
+
+    // The bus of the user's session, in the runtime folder, is the session bus.
+    const QString socket = bus.address().section(QStringLiteral("path="), 1).section(',', 0, 0);
+    ASSERT_FALSE(socket.isEmpty()) << qPrintable(bus.address());
+    ASSERT_TRUE(QFile::link(socket, runtime.filePath(QStringLiteral("bus"))));
+    EXPECT_EQ(darkpreference::ofPortal(), true);
+}
+
+TEST(DarkPreference, AReadOnItsOwnThreadIsWaitedForNoLongerThanAsked) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    DarkPreferenceRead read([released] {
+        released.wait();
+        return std::optional<bool>(true);
+    });
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(read.answer(std::chrono::milliseconds(30)), std::nullopt);
+    EXPECT_LT(waited.elapsed(), 1000);
+    release.set_value();
+    EXPECT_EQ(read.answer(std::chrono::seconds(10)), std::optional<std::optional<bool>>(true));
+
+    DarkPreferenceRead silent([] { return std::optional<bool>(); });
+    const std::optional<std::optional<bool>> said = silent.answer(std::chrono::seconds(10));
+    ASSERT_TRUE(said.has_value()) << "a desktop that says nothing has answered";
+    EXPECT_EQ(*said, std::nullopt);
 }
 
 TEST(DarkPreference, HandedToTheEngineAPageMatchesTheDarkScheme) {

@@ -1,6 +1,7 @@
 #include "host/site_app.h"
 
 #include "app/paths.h"
+#include "host/lost_window.h"
 #include "host/window_identity.h"
 #include "platform/startup_trace.h"
 #include "toolkit/async.h"
@@ -52,6 +53,8 @@ SiteApp::SiteApp(layout::ProgramFolder folder, QString address,
         m_window, WindowStateMemory::fileIn(profileplace::storageFolder(m_name)));
     windowidentity::give(m_window, m_name, startupId);
     endOnClose(m_window, [this] { onClosed(); });
+    // A window destroyed from outside ends its app, so that its next start opens it anew.
+    lostwindow::watch(m_window, [this] { end(); });
     m_instance->listen();
     connect(m_instance.get(), &SingleInstance::activationRequested, this, &SiteApp::raise);
     m_window.installEventFilter(this);

@@ -1,18 +1,23 @@
 #include "host/site_apps.h"
 
 #include "app/error.h"
+#include "app/fs_path.h"
 #include "platform/executable_path.h"
+#include "platform/process_name.h"
 #include "platform/startup_trace.h"
 #include "toolkit/async.h"
 #include "toolkit/module_entry.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -38,6 +43,20 @@ std::string keptExecutable() {
 #endif
 }
 
+// Whether the app's folder is the one this process runs its program from: the executable, the site
+// page and print modules it loaded, and the dictionaries its engine reads for every app it opens.
+bool holdsThisProgram(const SiteApp& app) {
+    try {
+        const layout::ProgramFolder own(platform::executablePath());
+        std::error_code error;
+        return std::filesystem::equivalent(toFsPath(app.folder().path()), toFsPath(own.path()),
+                                           error) &&
+               !error;
+    } catch (const std::exception&) {
+        return true; // with no own folder to compare, none is taken from under the process
+    }
+}
+
 } // namespace
 
 void finishRemoval(const removal::Plan& plan) {
@@ -52,6 +71,8 @@ SiteApps::SiteApps(Theme theme)
 
 SiteApps::~SiteApps() {
     m_apps.clear();
+    for (const removal::Plan& plan : m_removalsAtEnd)
+        reportLeft(removal::removeEverything(plan, keptExecutable()));
 }
 
 void SiteApps::open(layout::ProgramFolder folder, QString address,
@@ -91,6 +112,7 @@ void SiteApps::open(layout::ProgramFolder folder, QString address,
         else
             app->whenShown([started] { started(true); });
     }(this, opened, std::move(started));
+    nameProcess();
 }
 
 MakeSitePage SiteApps::sitePageMaker() {
@@ -139,17 +161,43 @@ void SiteApps::letGo(SiteApp* app) {
         plan = removing->second;
         m_removals.erase(removing);
     }
+    const bool ownProgram = plan && holdsThisProgram(*app);
     m_apps.erase(found);
     if (m_apps.empty()) {
         m_lastRemoval = std::move(plan);
         emit allEnded();
         return;
     }
+    nameProcess();
     if (plan) {
+        if (ownProgram) {
+            // The other apps, and those opened later, still use what the process loaded from
+            // this folder: it goes when the process ends, the profile now.
+            removal::Plan folder;
+            folder.name = plan->name;
+            folder.installFolder = std::exchange(plan->installFolder, {});
+            m_removalsAtEnd.push_back(std::move(folder));
+        }
         // The engine goes on for the other apps; the profile's files are closed with its pages.
         (void)removal::removeEverything(*plan, keptExecutable());
         QTimer::singleShot(lastWritesMs, this, [plan = *plan] {
             reportLeft(removal::removeEverything(plan, keptExecutable()));
         });
     }
+}
+
+void SiteApps::nameProcess() {
+    // A process of one app keeps that app's name, as when it ran alone; one that holds several is
+    // none of them, so that ending it in a system monitor is not taken for ending one app.
+    std::string name;
+    if (m_apps.size() > 1)
+        name = std::string(layout::productName);
+    else if (m_apps.size() == 1 && !m_processName.empty())
+        name = QFileInfo(QString::fromStdString(m_apps.front()->folder().executable()))
+                   .fileName()
+                   .toStdString();
+    if (name.empty() || name == m_processName)
+        return;
+    platform::nameThisProcess(name);
+    m_processName = name;
 }

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The site apps one process holds: one when it runs alone, any number when it is the engine host.
@@ -52,6 +53,8 @@ private:
     MakeSitePage sitePageMaker();
     void remove(SiteApp& app, const removal::Plan& plan);
     void letGo(SiteApp* app);
+    // Names the process after what it holds: one app, or several.
+    void nameProcess();
 
     Theme m_theme;
     QLibrary m_siteModule;
@@ -59,6 +62,10 @@ private:
     std::vector<std::unique_ptr<SiteApp>> m_apps;
     std::map<const SiteApp*, removal::Plan> m_removals;
     std::optional<removal::Plan> m_lastRemoval;
+    // What goes when the process ends: the folder of a removed app that holds this process's own
+    // program (its executable, the modules it loaded, the dictionaries the engine reads).
+    std::vector<removal::Plan> m_removalsAtEnd;
+    std::string m_processName; // empty while the process keeps the name it started with
 };
 
 // Removes what is left of an ended app (its profile, which its engine held, and its folder),

@@ -29,12 +29,14 @@ QStringList findAll(const QString& folder) {
     return all;
 }
 
-// The paths that are the app's: its install folder, launchers, theme icon and web profile.
+// The paths that are the app's: its install folder, launchers, theme icon and web profile, and
+// anything else under a folder of its name (as the engine's own first place of a profile was).
 QStringList appsOwn(const QStringList& paths) {
     QStringList own;
     for (const QString& path : paths)
         if (path.contains("/VeltoApps/Shop") || path.endsWith("/Shop.desktop") ||
-            path.contains("veltoapps-Shop") || path.contains("/WebProfiles/Shop"))
+            path.contains("veltoapps-Shop") || path.contains("/WebProfiles/Shop") ||
+            path.split('/').contains("Shop"))
             own << path;
     return own;
 }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -86,8 +87,10 @@ protected:
             const qint64 id = entry.toLongLong(&number);
             if (!number)
                 continue;
-            const QByteArray line = commandLineOf(id);
-            if (line.startsWith(m_root.path().toUtf8()) && line.contains(".exe"))
+            // By its executable: a process holding several apps names itself after none of them.
+            const QString exe = QFile::symLinkTarget(QString("/proc/%1/exe").arg(id));
+            if (exe.startsWith(QFileInfo(m_root.path()).canonicalFilePath()) &&
+                exe.endsWith(".exe"))
                 found.insert(id);
         }
         return found;

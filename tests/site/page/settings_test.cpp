@@ -6,7 +6,9 @@
 #include "support/wait_until.h"
 #include "toolkit/profile_place.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QWebEnginePage>
@@ -95,6 +97,8 @@ TEST(SiteSettings, SerifTextIsDrawnInTheSansSerifFace) {
 }
 
 TEST(SiteSettings, TheProfileIsPersistentPerAppAndUnderTheUsersFolders) {
+    const QString application = QCoreApplication::applicationName();
+    const QString organization = QCoreApplication::organizationName();
     SiteFixture site;
     site.start(QUrl("about:blank"));
     ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
@@ -111,6 +115,11 @@ TEST(SiteSettings, TheProfileIsPersistentPerAppAndUnderTheUsersFolders) {
               site.homeFolder() + "/.local/share/Veltorum/Tessarine/WebProfiles/Shop");
     EXPECT_EQ(p.cachePath(), site.homeFolder() + "/.cache/Veltorum/Tessarine/WebProfiles/Shop");
     EXPECT_TRUE(QDir(p.persistentStoragePath()).exists());
+    // The engine's first place of the profile lies in the profile's own folder, and the names the
+    // process had before are its names again.
+    EXPECT_TRUE(QFileInfo::exists(p.persistentStoragePath() + "/QtWebEngine/Shop"));
+    EXPECT_EQ(QCoreApplication::applicationName(), application);
+    EXPECT_EQ(QCoreApplication::organizationName(), organization);
 }
 
 TEST(SiteSettings, ProfileFolderNamesAreTheTitleUnlessThatCannotBeAFolderName) {

@@ -276,6 +276,10 @@ void Host::answer(const handover::Request& request, std::function<void(handover:
         return reply(refused("config"));
 
     const QString name = q(folder.title());
+    // Removed, its folder kept only for the apps still open: started by hand, it runs alone, and
+    // its own start finds it is no install folder any more or begins it afresh.
+    if (m_apps.isRemoved(name))
+        return reply(refused("removed"));
     if (SiteApp* open = m_apps.find(name)) {
         open->raise();
         return reply({handover::Outcome::Raised, {}});

@@ -135,6 +135,13 @@ SiteApp* SiteApps::find(const QString& name) const {
     return found == m_apps.end() ? nullptr : found->get();
 }
 
+bool SiteApps::isRemoved(const QString& name) const {
+    return std::any_of(m_removalsAtEnd.begin(), m_removalsAtEnd.end(),
+                       [&name](const removal::Plan& plan) {
+                           return QString::fromStdString(plan.name) == name;
+                       });
+}
+
 std::optional<removal::Plan> SiteApps::takeLastRemoval() {
     return std::exchange(m_lastRemoval, std::nullopt);
 }

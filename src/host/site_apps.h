@@ -41,6 +41,10 @@ public:
     // The open app of that name (the executable's base name, which names its profile), if any.
     SiteApp* find(const QString& name) const;
 
+    // Whether the app of that name was removed and its folder only waits for the process's end:
+    // it is not opened again meanwhile.
+    bool isRemoved(const QString& name) const;
+
     // The removal of the app that ended last, which can only be finished once the toolkit and its
     // engine have ended (finishRemoval).
     std::optional<removal::Plan> takeLastRemoval();

@@ -74,10 +74,9 @@ protected:
         const QString window = waitForWindow("Tessarine", windowTimeoutMs);
         ASSERT_FALSE(window.isEmpty()) << builder->standardError().toStdString();
 
-        // No field has the focus at start; the first Tab enters the form's focus order: name,
+        // The name field has the focus at start; Tab goes on through the form's focus order:
         // address, icon tile, install button.
         xdotool({"windowfocus", "--sync", window});
-        xdotool({"key", "Tab"});
         xdotool({"type", "--delay", "20", "Shop"});
         xdotool({"key", "Tab"});
         xdotool({"type", "--delay", "20", address});

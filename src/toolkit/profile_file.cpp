@@ -1,0 +1,71 @@
+#include "toolkit/profile_file.h"
+
+#include "platform/regular_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace profilefile {
+
+namespace {
+
+QString describe(platform::FileKind kind) {
+    switch (kind) {
+    case platform::FileKind::Folder:
+        return QStringLiteral("not a regular file (a folder)");
+    case platform::FileKind::Fifo:
+        return QStringLiteral("not a regular file (a FIFO)");
+    case platform::FileKind::Device:
+        return QStringLiteral("not a regular file (a device)");
+    case platform::FileKind::Socket:
+        return QStringLiteral("not a regular file (a socket)");
+    default:
+        return QStringLiteral("not a regular file");
+    }
+}
+
+std::optional<QByteArray> ignore(const QString& file, const QString& why) {
+    std::fprintf(stderr, "Ignoring %s: %s\n", qPrintable(QDir::toNativeSeparators(file)),
+                 qPrintable(why));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> read(const QString& file, qint64 sizeLimit) {
+    if (file.isEmpty())
+        return std::nullopt;
+    const std::string path = file.toStdString();
+    // A look first, which opens nothing: a device is never opened at all.
+    const platform::FileKind kind = platform::fileKind(path);
+    if (kind == platform::FileKind::Missing)
+        return std::nullopt;
+    if (kind != platform::FileKind::Regular)
+        return ignore(file, describe(kind));
+    const QFileInfo info(file);
+    if (info.size() > sizeLimit)
+        return ignore(file, QStringLiteral("%1 bytes, more than such a file holds (%2)")
+                                .arg(info.size())
+                                .arg(sizeLimit));
+    // Checked again once open: something put in its place since the look holds nobody either.
+    const std::optional<std::string> bytes = platform::readRegularFile(path, sizeLimit);
+    if (!bytes)
+        return ignore(file, QStringLiteral("not a regular file that can be read"));
+    return QByteArray(bytes->data(), qsizetype(bytes->size()));
+}
+
+QString write(const QString& file, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(file).path());
+    if (const QFileInfo info(file); info.isSymLink() || (info.exists() && !info.isFile()))
+        QFile::remove(file);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return out.errorString().isEmpty() ? QStringLiteral("not written") : out.errorString();
+    return {};
+}
+
+} // namespace profilefile

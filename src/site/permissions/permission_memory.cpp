@@ -48,10 +48,6 @@ QString PermissionMemory::fileFor(const QWebEngineProfile& profile) {
     return profile.persistentStoragePath() + QStringLiteral("/permissions.json");
 }
 
-bool PermissionMemory::isRemembered(QWebEnginePage::Feature feature) {
-    return featureName(feature).has_value();
-}
-
 PermissionMemory::Answers& PermissionMemory::answers() {
     // Read at start, off this thread; a question that comes sooner waits for the few
     // microseconds the file takes.

@@ -34,28 +34,50 @@ std::optional<QByteArray> ignore(const QString& file, const QString& why) {
     return std::nullopt;
 }
 
+// Why what stands at `file` is not to be read, from a look that opens nothing; empty for a
+// regular file within the limit, and for nothing there (`kind` says which).
+QString refusal(const QString& file, qint64 sizeLimit, platform::FileKind& kind) {
+    kind = platform::fileKind(file.toStdString());
+    if (kind == platform::FileKind::Missing)
+        return {};
+    if (kind != platform::FileKind::Regular)
+        return describe(kind);
+    if (const qint64 size = QFileInfo(file).size(); size > sizeLimit)
+        return QStringLiteral("%1 bytes, more than such a file holds (%2)")
+            .arg(size)
+            .arg(sizeLimit);
+    return {};
+}
+
 } // namespace
 
 std::optional<QByteArray> read(const QString& file, qint64 sizeLimit) {
     if (file.isEmpty())
         return std::nullopt;
-    const std::string path = file.toStdString();
     // A look first, which opens nothing: a device is never opened at all.
-    const platform::FileKind kind = platform::fileKind(path);
+    platform::FileKind kind = platform::FileKind::Missing;
+    if (const QString why = refusal(file, sizeLimit, kind); !why.isEmpty())
+        return ignore(file, why);
     if (kind == platform::FileKind::Missing)
         return std::nullopt;
-    if (kind != platform::FileKind::Regular)
-        return ignore(file, describe(kind));
-    const QFileInfo info(file);
-    if (info.size() > sizeLimit)
-        return ignore(file, QStringLiteral("%1 bytes, more than such a file holds (%2)")
-                                .arg(info.size())
-                                .arg(sizeLimit));
     // Checked again once open: something put in its place since the look holds nobody either.
-    const std::optional<std::string> bytes = platform::readRegularFile(path, sizeLimit);
+    const std::optional<std::string> bytes =
+        platform::readRegularFile(file.toStdString(), sizeLimit);
     if (!bytes)
         return ignore(file, QStringLiteral("not a regular file that can be read"));
     return QByteArray(bytes->data(), qsizetype(bytes->size()));
+}
+
+bool removeUnlessReadable(const QString& file, qint64 sizeLimit) {
+    if (file.isEmpty())
+        return true;
+    platform::FileKind kind = platform::FileKind::Missing;
+    const QString why = refusal(file, sizeLimit, kind);
+    if (why.isEmpty())
+        return true;
+    std::fprintf(stderr, "Removing %s: %s\n", qPrintable(QDir::toNativeSeparators(file)),
+                 qPrintable(why));
+    return QFile::remove(file);
 }
 
 QString write(const QString& file, const QByteArray& bytes) {

@@ -18,6 +18,11 @@ namespace profilefile {
 // `sizeLimit` bytes that can be read.
 std::optional<QByteArray> read(const QString& file, qint64 sizeLimit);
 
+// For a file that another part reads without these guards (the engine's own word list): removes
+// anything but a regular file of at most `sizeLimit` bytes from its place, reported as
+// "Removing <file>: <why>". Opens nothing. Whether the place is free of such a thing now.
+bool removeUnlessReadable(const QString& file, qint64 sizeLimit);
+
 // Writes `bytes` as the whole of `file`, making its folder when missing. Written beside it and
 // renamed over it, so an end in the middle leaves the last contents; a link or a special file in
 // its place goes first, rather than the bytes going through it to wherever it leads. Empty when

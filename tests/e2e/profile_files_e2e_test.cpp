@@ -53,7 +53,9 @@ protected:
         ProgramOnDisplay::SetUp();
         m_exe = copyProgramFolder(m_root.filePath("Shop"), "Shop.exe");
         writeFile(m_root.filePath("Shop/app_config.txt"), m_server.url("/").toUtf8());
-        m_server.answer("/", "<!doctype html><title>Home</title><p>shop</p>");
+        // A field that has the focus: the engine checks its spelling, and reads its word list.
+        m_server.answer("/", "<!doctype html><title>Home</title>"
+                             "<textarea autofocus spellcheck=true>helo wrld</textarea>");
         m_profile = m_home + "/.local/share/Veltorum/Tessarine/WebProfiles/Shop";
         ASSERT_TRUE(QDir().mkpath(m_profile));
     }
@@ -89,7 +91,11 @@ TEST_P(ProfileFilesInThePlace, TheAppStartsInItsUsualTimeAndItsNextSavesReplaceT
         zoomed = QTest::qWaitFor(
             [&] { return isOwnFileHolding(inProfile("zoom.json"), "\"127.0.0.1\""); }, 2000);
     }
-    EXPECT_TRUE(zoomed) << readFile(inProfile("zoom.json")).left(200).toStdString();
+    EXPECT_TRUE(zoomed);
+
+    // The engine's own word list, which it reads to its end, is gone before it could be read.
+    const QFileInfo words(inProfile("Custom Dictionary.txt"));
+    EXPECT_FALSE(words.isSymLink() || (words.exists() && !isOwnFileHolding(words.filePath(), "")));
 
     // The window's size is saved as the app ends.
     program->process->terminate();
@@ -100,6 +106,9 @@ TEST_P(ProfileFilesInThePlace, TheAppStartsInItsUsualTimeAndItsNextSavesReplaceT
     for (const char* name : {"zoom.json", "window.json", "permissions.json"})
         EXPECT_NE(errors.find(("Ignoring " + inProfile(name)).toStdString()), std::string::npos)
             << name << ": " << errors;
+    EXPECT_NE(errors.find(("Removing " + inProfile("Custom Dictionary.txt")).toStdString()),
+              std::string::npos)
+        << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(, ProfileFilesInThePlace,

@@ -92,6 +92,36 @@ TEST_F(ProfileFile, OnlyARegularFileWithinTheLimitIsReadAndEveryOtherThingIsRepo
     }
 }
 
+TEST_F(ProfileFile, ForAFileReadElsewhereEverythingButARegularFileWithinTheLimitIsRemoved) {
+    makeFifo(path("fifo"));
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero")));
+    makeSparse(path("huge"), qint64(8) << 30);
+    makeFile(path("small"), "helo\n");
+    ASSERT_TRUE(QDir().mkdir(path("folder")));
+
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {{"fifo", true},   {"zero", true},     {"huge", true},
+                 {"small", false}, {"missing", false}, {"folder", false}};
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        const bool free = profilefile::removeUnlessReadable(path(c.name), limit);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        const QFileInfo info(path(c.name));
+        EXPECT_EQ(info.exists() || info.isSymLink(), !c.removed && c.name != QString("missing"))
+            << c.name;
+        EXPECT_EQ(errors.find("Removing " + path(c.name).toStdString()) != std::string::npos,
+                  c.removed || c.name == QString("folder"))
+            << c.name << ": " << errors;
+        // A folder is the user's: reported, never removed.
+        EXPECT_EQ(free, c.name != QString("folder")) << c.name;
+    }
+    QFile small(path("small"));
+    ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+    EXPECT_EQ(small.readAll(), "helo\n");
+}
+
 TEST_F(ProfileFile, AWriteReplacesWhateverStandsInItsPlaceAndFollowsNoLink) {
     makeFifo(path("fifo"));
     ASSERT_TRUE(QFile::link("/dev/zero", path("zero")));

@@ -18,7 +18,12 @@ constexpr qint64 largestFile = 8 << 20;
 } // namespace
 
 CustomWords::CustomWords(QString file)
-    : m_file(std::move(file)) {}
+    : m_file(std::move(file)) {
+    // The engine reads the list itself, to its end, when a page first checks spelling: a link to
+    // /dev/zero there would fill the memory, a FIFO hold one of its threads. Such a thing goes now,
+    // before any page.
+    profilefile::removeUnlessReadable(m_file, largestFile);
+}
 
 QString CustomWords::fileFor(const QWebEngineProfile& profile) {
     if (profile.isOffTheRecord() || profile.persistentStoragePath().isEmpty())

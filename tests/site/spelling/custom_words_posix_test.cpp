@@ -1,6 +1,7 @@
 // The added words' file when something else stands in its place: a FIFO, a link to a device, a
-// file larger than the engine's list can be. Adding a word neither waits nor reads without end,
-// and leaves a list of the program's own there. The alarm ends a test program that waits.
+// file larger than the engine's list can be. It is gone before the engine could read it, and
+// adding a word neither waits nor reads without end, and leaves a list of the program's own there.
+// The alarm ends a test program that waits.
 #include "site/spelling/custom_words.h"
 
 #include <QFile>
@@ -31,9 +32,10 @@ TEST(CustomWordsFile, AnythingButTheEnginesListInItsPlaceIsReplacedByTheAddedWor
     for (const QString& file : {fifo, zero, huge}) {
         ::testing::internal::CaptureStderr();
         CustomWords words(file);
-        EXPECT_TRUE(words.add("helo")) << file.toStdString();
         const std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(errors.find("Ignoring " + file.toStdString()), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Removing " + file.toStdString()), std::string::npos) << errors;
+        EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink()) << file.toStdString();
+        EXPECT_TRUE(words.add("helo")) << file.toStdString();
         EXPECT_TRUE(words.contains("helo"));
         const QFileInfo info(file);
         EXPECT_TRUE(info.isFile() && !info.isSymLink()) << file.toStdString();

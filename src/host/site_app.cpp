@@ -65,6 +65,10 @@ QString SiteApp::name() const {
     return m_name;
 }
 
+const layout::ProgramFolder& SiteApp::folder() const {
+    return m_folder;
+}
+
 QCoro::Task<> SiteApp::start() {
     co_await m_windowManager.ensureInitialized();
 

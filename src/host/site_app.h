@@ -38,6 +38,7 @@ public:
 
     // The window title and the app's name to the desktop: the executable's base name.
     QString name() const;
+    const layout::ProgramFolder& folder() const;
 
     // Sets the window up, shows it and makes the site page. Fails when the page cannot be made.
     QCoro::Task<> start();

@@ -7,9 +7,10 @@
 
 #include <memory>
 
-// The application shell: one home screen for the life of the process, shown in the program's
-// window with the light theme. Text runs left to right by default (locale en_US); a screen that
-// needs right to left sets it for itself.
+// The shell of one window: its one home screen for the life of that window, the builder's or a site
+// app's (an engine host holds one shell per app, side by side), with the theme it is given, which
+// applies to the whole application. Text runs left to right by default (locale en_US); a screen
+// that needs right to left sets it for itself.
 class ApplicationShell final {
 public:
     ApplicationShell(QMainWindow& window, std::unique_ptr<Screen> home, Theme theme);

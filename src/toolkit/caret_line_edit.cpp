@@ -47,17 +47,8 @@ CaretLineEdit::CaretLineEdit(QWidget* parent)
 
 CaretLineEdit::~CaretLineEdit() = default;
 
-void CaretLineEdit::setCaretColor(const QColor& color) {
-    if (color == m_caret)
-        return;
-    m_caret = color;
-    update();
-}
-
 QColor CaretLineEdit::caretColor() const {
-    return m_caret.isValid()
-               ? m_caret
-               : QApplication::palette(this).color(QPalette::Active, QPalette::Highlight);
+    return QApplication::palette(this).color(QPalette::Active, QPalette::Highlight);
 }
 
 bool CaretLineEdit::isCaretShown() const {

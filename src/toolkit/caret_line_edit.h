@@ -6,16 +6,14 @@
 
 // A line edit whose caret has a colour of its own, apart from the typed text's: the text follows
 // the appearance while the caret keeps the theme's colour (its primary colour, the palette's
-// highlight, unless set). The toolkit's caret is hidden (zero
-// width) and this one drawn in its place, blinking at the system's rate while the edit has the
-// focus and nothing is selected.
+// highlight). The toolkit's caret is hidden (zero width) and this one drawn in its place, blinking
+// at the system's rate while the edit has the focus and nothing is selected.
 class CaretLineEdit final : public QLineEdit {
     Q_OBJECT
 public:
     explicit CaretLineEdit(QWidget* parent = nullptr);
     ~CaretLineEdit() override;
 
-    void setCaretColor(const QColor& color);
     QColor caretColor() const;
     // Whether the caret is drawn now (it blinks).
     bool isCaretShown() const;
@@ -30,7 +28,6 @@ protected:
 private:
     void restartBlink();
 
-    QColor m_caret; // invalid: the application palette's highlight
     QTimer m_blink;
     bool m_blinkOn = true;
 };

@@ -43,10 +43,6 @@ QColor RoundedBox::outlineColor() const {
     return m_outline;
 }
 
-qreal RoundedBox::outlineWidth() const {
-    return m_outlineWidth;
-}
-
 void RoundedBox::setCornerRadius(qreal radius) {
     m_radius = radius;
     update();

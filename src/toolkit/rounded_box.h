@@ -17,7 +17,6 @@ public:
     QColor fillColor() const;
     void setOutline(const QColor& color, qreal width);
     QColor outlineColor() const;
-    qreal outlineWidth() const;
     void setCornerRadius(qreal radius);
     void setPadding(int padding);
 

@@ -1,14 +1,13 @@
 #include "toolkit/window_state_memory.h"
 
+#include "toolkit/profile_file.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,6 +19,9 @@ namespace {
 // Smaller than this a site is of no use; a remembered size below it (a file edited by hand, a
 // window shrunk by a broken window manager) gives this size instead.
 constexpr QSize smallestUsable(480, 360);
+
+// The file is one line of a few dozen bytes.
+constexpr qint64 largestFile = 64 << 10;
 
 void report(const QString& file, const QString& why) {
     std::fprintf(stderr, "Window size in %s: %s\n", qPrintable(QDir::toNativeSeparators(file)),
@@ -59,15 +61,11 @@ QString WindowStateMemory::fileIn(const QString& profileFolder) {
 }
 
 std::optional<WindowState> WindowStateMemory::read(const QString& file) {
-    QFile in(file);
-    if (!in.exists())
+    const std::optional<QByteArray> json = profilefile::read(file, largestFile);
+    if (!json)
         return std::nullopt;
-    if (!in.open(QIODevice::ReadOnly)) {
-        report(file, in.errorString());
-        return std::nullopt;
-    }
     QJsonParseError error;
-    const QJsonObject object = QJsonDocument::fromJson(in.readAll(), &error).object();
+    const QJsonObject object = QJsonDocument::fromJson(*json, &error).object();
     const QJsonValue width = object.value(QStringLiteral("width"));
     const QJsonValue height = object.value(QStringLiteral("height"));
     const QJsonValue maximized = object.value(QStringLiteral("maximized"));
@@ -86,11 +84,8 @@ void WindowStateMemory::write(const QString& file, const WindowState& state) {
                                               {QStringLiteral("maximized"), state.maximized},
                                           })
                                 .toJson(QJsonDocument::Compact);
-    QDir().mkpath(QFileInfo(file).path());
-    // Written beside the file and renamed over it: an end in the middle leaves the last state.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())
-        report(file, QStringLiteral("not saved: ") + out.errorString());
+    if (const QString error = profilefile::write(file, json); !error.isEmpty())
+        report(file, QStringLiteral("not saved: ") + error);
 }
 
 QSize WindowStateMemory::fitted(QSize wanted, const QRect& available) {

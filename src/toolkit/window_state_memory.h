@@ -19,8 +19,9 @@ struct WindowState {
 
 // Keeps a site app's window as the user left it: read before the window is first shown (it is
 // still centred at each start by the window set-up), written when the program ends. The file is
-// one small JSON object; one that is missing, unreadable or nonsensical is reported on stderr when
-// it is there and the window keeps the size it was given.
+// one small JSON object; one that is missing, unreadable or nonsensical (or a FIFO, a device, a
+// huge file) is reported on stderr when it is there, the window keeps the size it was given, and
+// the program's own file replaces it at the end.
 class WindowStateMemory final : public QObject {
     Q_OBJECT
 public:

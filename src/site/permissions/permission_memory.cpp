@@ -3,14 +3,12 @@
 #include "site/permissions/permission_features.h"
 #include "site/web_address.h"
 #include "toolkit/async.h"
+#include "toolkit/profile_file.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QWebEngineProfile>
 
 #include <cstdio>
@@ -48,10 +46,6 @@ QString PermissionMemory::fileFor(const QWebEngineProfile& profile) {
     if (profile.isOffTheRecord() || profile.persistentStoragePath().isEmpty())
         return {};
     return profile.persistentStoragePath() + QStringLiteral("/permissions.json");
-}
-
-bool PermissionMemory::isRemembered(QWebEnginePage::Feature feature) {
-    return featureName(feature).has_value();
 }
 
 PermissionMemory::Answers& PermissionMemory::answers() {
@@ -123,32 +117,23 @@ void PermissionMemory::save() {
 }
 
 PermissionMemory::Answers PermissionMemory::read(const QString& file) {
-    Answers answers;
-    const QFileInfo info(file);
-    if (!info.exists() && !info.isSymLink())
-        return answers;
     auto ignore = [&](const QString& why) {
         std::fprintf(stderr, "Ignoring %s: %s\n", qPrintable(QDir::toNativeSeparators(file)),
                      qPrintable(why));
         return Answers();
     };
-    // Only a regular file of a sane size: opening a FIFO would wait for a writer for ever, and a
-    // device such as /dev/zero never ends.
-    if (!info.isFile())
-        return ignore(QStringLiteral("not a regular file"));
     constexpr qint64 maxBytes = 4 << 20;
-    if (info.size() > maxBytes)
-        return ignore(QStringLiteral("larger than a file of answers can be"));
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return ignore(in.errorString());
+    const std::optional<QByteArray> json = profilefile::read(file, maxBytes);
+    if (!json)
+        return {};
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(in.read(maxBytes), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*json, &error);
     if (document.isNull())
         return ignore(error.errorString());
     if (!document.isObject() || !document.object().value(QStringLiteral("answers")).isArray())
         return ignore(QStringLiteral("no list of answers"));
     // A damaged answer is left out; the others are kept.
+    Answers answers;
     int damaged = 0;
     for (const QJsonValue& value : document.object().value(QStringLiteral("answers")).toArray()) {
         const QJsonObject entry = value.toObject();
@@ -172,15 +157,7 @@ PermissionMemory::Answers PermissionMemory::read(const QString& file) {
 }
 
 void PermissionMemory::write(const QString& file, const QByteArray& json) {
-    QDir().mkpath(QFileInfo(file).path());
-    // A link or a special file in the place of the program's own file goes, rather than the
-    // answers being written through it to wherever it leads.
-    if (const QFileInfo info(file); info.isSymLink() || (info.exists() && !info.isFile()))
-        QFile::remove(file);
-    // Written beside the file and renamed over it: a crash leaves the old answers or the new ones.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())
+    if (const QString error = profilefile::write(file, json); !error.isEmpty())
         throw std::runtime_error(
-            (QDir::toNativeSeparators(file) + QStringLiteral(": ") + out.errorString())
-                .toStdString());
+            (QDir::toNativeSeparators(file) + QStringLiteral(": ") + error).toStdString());
 }

@@ -30,9 +30,6 @@ public:
     // The file beside the profile's own data; empty for a profile that keeps nothing on disk.
     static QString fileFor(const QWebEngineProfile& profile);
 
-    // Whether an answer about feature is kept at all (a yes or a no).
-    static bool isRemembered(QWebEnginePage::Feature feature);
-
     std::optional<bool> answer(const QUrl& origin, QWebEnginePage::Feature feature);
     void remember(const QUrl& origin, QWebEnginePage::Feature feature, bool allowed);
     bool isEmpty();

@@ -29,10 +29,6 @@ HangWatch::HangWatch(QWebEngineView* view, PageRecovery* recovery,
     widgettree::filter(view, this);
 }
 
-bool HangWatch::isAnswering() const {
-    return m_asked == 0;
-}
-
 void HangWatch::check() {
     if (m_asked != 0 || m_question)
         return;

@@ -29,9 +29,6 @@ public:
     // a close request.
     void check();
 
-    // Whether the page has answered its last question (true when none is under way).
-    bool isAnswering() const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

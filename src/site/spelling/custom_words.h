@@ -12,6 +12,8 @@ class QWebEngineProfile;
 class CustomWords final {
 public:
     // An empty file keeps the words for this run only (a profile that keeps nothing on disk).
+    // Made before the profile's first page: anything but a regular file of a sane size in the
+    // list's place is removed (and reported), since the engine reads it without a limit.
     explicit CustomWords(QString file);
 
     // The word list of `profile`; empty for a profile that keeps nothing on disk.

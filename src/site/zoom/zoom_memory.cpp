@@ -1,12 +1,11 @@
 #include "site/zoom/zoom_memory.h"
 
+#include "toolkit/profile_file.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -19,6 +18,9 @@ namespace {
 // The engine's own limits of the zoom factor.
 constexpr qreal smallestZoom = 0.25;
 constexpr qreal largestZoom = 5.0;
+
+// Far more than the zooms of every site a person visits.
+constexpr qint64 largestFile = 1 << 20;
 
 bool isDefault(qreal factor) {
     return std::abs(factor - 1.0) < 0.001;
@@ -34,15 +36,11 @@ void report(const QString& file, const QString& why) {
 ZoomMemory::ZoomMemory(QString file, QObject* parent)
     : QObject(parent)
     , m_file(std::move(file)) {
-    QFile in(m_file);
-    if (m_file.isEmpty() || !in.exists())
+    const std::optional<QByteArray> json = profilefile::read(m_file, largestFile);
+    if (!json)
         return;
-    if (!in.open(QIODevice::ReadOnly)) {
-        report(m_file, in.errorString());
-        return;
-    }
     const QJsonObject sites =
-        QJsonDocument::fromJson(in.readAll()).object().value(QStringLiteral("sites")).toObject();
+        QJsonDocument::fromJson(*json).object().value(QStringLiteral("sites")).toObject();
     for (auto it = sites.begin(); it != sites.end(); ++it) {
         const qreal factor = it.value().toDouble(1.0);
         // A hand-edited factor outside what the engine shows is left out.
@@ -98,9 +96,6 @@ void ZoomMemory::save() const {
         sites.insert(it.key(), it.value());
     const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("sites"), sites}})
                                 .toJson(QJsonDocument::Indented);
-    QDir().mkpath(QFileInfo(m_file).path());
-    // Written beside the file and renamed over it: an end in the middle leaves the last zooms.
-    QSaveFile out(m_file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())
-        report(m_file, QStringLiteral("not saved: ") + out.errorString());
+    if (const QString error = profilefile::write(m_file, json); !error.isEmpty())
+        report(m_file, QStringLiteral("not saved: ") + error);
 }

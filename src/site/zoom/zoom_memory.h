@@ -15,7 +15,8 @@ class QWebEnginePage;
 class ZoomMemory final : public QObject {
     Q_OBJECT
 public:
-    // An empty file remembers for this run only. The file is read now (it is a few bytes).
+    // An empty file remembers for this run only. The file is read now (it is a few bytes; anything
+    // else in its place is reported and replaced at the next zoom).
     ZoomMemory(QString file, QObject* parent);
 
     // The file beside the profile's own data; empty for a profile that keeps nothing on disk.

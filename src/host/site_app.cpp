@@ -1,5 +1,6 @@
 #include "host/site_app.h"
 
+#include "app/error.h"
 #include "app/paths.h"
 #include "host/lost_window.h"
 #include "host/window_identity.h"
@@ -13,6 +14,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -94,12 +96,20 @@ QCoro::Task<> SiteApp::start() {
                                  }),
                   "Window set-up");
 
-    const WindowTitleSetter setWindowTitle = [this](const QString& windowTitle) {
-        return m_windowManager.setTitle(windowTitle);
+    // A page's handler may ask for the title after a wait that outlives the app (its window
+    // closed just after a load): it then learns that the window is gone.
+    const WindowTitleSetter setWindowTitle =
+        [self = QPointer<SiteApp>(this)](const QString& windowTitle) -> QCoro::Task<> {
+        if (!self)
+            throw Error("The app's window has closed.");
+        co_await self->m_windowManager.setTitle(windowTitle);
     };
     SiteServices services{setWindowTitle, m_folder, systemBrowserLauncher(), {}};
     if (m_removeApp)
-        services.removeApp = [this](const removal::Plan& plan) { m_removeApp(*this, plan); };
+        services.removeApp = [self = QPointer<SiteApp>(this)](const removal::Plan& plan) {
+            if (self)
+                self->m_removeApp(*self, plan);
+        };
     const MakeSitePage makeSitePage = m_sitePageMaker();
     m_shell = std::make_unique<ApplicationShell>(
         m_window, std::unique_ptr<Screen>(makeSitePage(m_address, services)), m_theme);

@@ -3,6 +3,7 @@
 #include "app/error.h"
 #include "app/fs_path.h"
 #include "platform/executable_path.h"
+#include "platform/freed_memory.h"
 #include "platform/process_name.h"
 #include "platform/startup_trace.h"
 #include "toolkit/async.h"
@@ -136,10 +137,9 @@ SiteApp* SiteApps::find(const QString& name) const {
 }
 
 bool SiteApps::isRemoved(const QString& name) const {
-    return std::any_of(m_removalsAtEnd.begin(), m_removalsAtEnd.end(),
-                       [&name](const removal::Plan& plan) {
-                           return QString::fromStdString(plan.name) == name;
-                       });
+    return std::any_of(
+        m_removalsAtEnd.begin(), m_removalsAtEnd.end(),
+        [&name](const removal::Plan& plan) { return QString::fromStdString(plan.name) == name; });
 }
 
 std::optional<removal::Plan> SiteApps::takeLastRemoval() {
@@ -176,6 +176,8 @@ void SiteApps::letGo(SiteApp* app) {
         return;
     }
     nameProcess();
+    // What the app's window, pages and profile held goes back to the system once they are gone.
+    QTimer::singleShot(lastWritesMs, this, [] { platform::giveBackFreedMemory(); });
     if (plan) {
         if (ownProgram) {
             // The other apps, and those opened later, still use what the process loaded from

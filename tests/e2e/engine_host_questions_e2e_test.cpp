@@ -245,6 +245,32 @@ TEST_F(Questions, NestedQuestionsClosesAndHandOversLeaveTheHostRunning) {
         << host.standardError().toStdString();
 }
 
+// An app closed just as its page has loaded, again and again beside another: the host goes on.
+TEST_F(Questions, AnAppClosedAsItsPageLoadsLeavesTheHostRunning) {
+    const QString mail = install("Mail", workingPage("Mail"));
+    const QString chat =
+        install("Chat", "<title>Chat</title><script>onload = () => fetch('/loaded')</script>");
+    RunningProgram& host = start(mail);
+    ASSERT_FALSE(waitForWindow("Mail", windowTimeoutMs).isEmpty())
+        << host.standardError().toStdString();
+    for (int round = 1; round <= 12; ++round) {
+        SCOPED_TRACE(round);
+        const int loads = count("GET /loaded");
+        RunningProgram& later = start(chat);
+        ASSERT_TRUE(later.process->waitForFinished(windowTimeoutMs));
+        ASSERT_EQ(later.process->exitCode(), 0) << host.standardError().toStdString();
+        const QString window = waitForWindow("Chat", windowTimeoutMs);
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return count("GET /loaded") > loads; }, windowTimeoutMs));
+        ASSERT_TRUE(requestClose(window));
+        ASSERT_TRUE(QTest::qWaitFor([] { return windowsTitled("Chat").isEmpty(); }, 10000));
+        ASSERT_EQ(host.process->state(), QProcess::Running) << host.standardError().toStdString();
+    }
+    QTest::qWait(1000);
+    EXPECT_EQ(host.process->state(), QProcess::Running) << host.standardError().toStdString();
+    EXPECT_TRUE(comesAgain("GET /beat/Mail", 3, 10000));
+}
+
 // Five apps started at the same instant, as a login's autostart does: one engine, five windows.
 TEST_F(Questions, AppsStartedAtTheSameInstantShareOneEngine) {
     const QStringList names{"Mail", "Chat", "Docs", "Maps", "News"};

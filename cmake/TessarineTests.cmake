@@ -4,7 +4,9 @@
 # libraries and to the shared test helpers (tests/support), and compiled with the helpers of its
 # own area (the calling folder's support/*.cpp). QT programs get the Qt
 # helpers too and a QApplication-owning main (tests/support/qt_test_main.cpp); the others get
-# GoogleTest's own main.
+# GoogleTest's own main. Every test runs in a process of its own; under ctest a QT program makes
+# its own display and home and runtime folders (tests/support/own_test_session.h), so that tests
+# can run side by side (ctest -j).
 function(tessarine_add_tests area)
   cmake_parse_arguments(T "QT" "" "LIBS;DEPENDS;SUBFOLDERS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -39,6 +41,7 @@ function(tessarine_add_tests area)
     if(T_DEPENDS)
       add_dependencies(${target} ${T_DEPENDS})
     endif()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 300 ENVIRONMENT TESSARINE_TEST_OWN_SESSION=1)
   endforeach()
 endfunction()

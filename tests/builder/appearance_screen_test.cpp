@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -36,6 +39,31 @@ const Set light{"light",
                 {rgb(0xFFFFFF), rgb(0x1565C0), rgb(0x607D8B), rgb(0x1E1E1E),
                  rgb(0x040404)}}; // 0xDD000000 drawn over the panel's own fill
 const Set dark{"dark", {rgb(0x121212), rgb(0x000000), rgb(0x90CAF9), rgb(0x000000), rgb(0x2196F3)}};
+
+// What this process writes on stderr while the object lives, into `file`, readable meanwhile.
+class StderrRecord {
+public:
+    explicit StderrRecord(std::string file)
+        : m_file(std::move(file)) {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int into = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(into, STDERR_FILENO);
+        ::close(into);
+    }
+    ~StderrRecord() {
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    StderrRecord(const StderrRecord&) = delete;
+    StderrRecord& operator=(const StderrRecord&) = delete;
+    std::string text() const { return fs::exists(m_file) ? readBytes(m_file) : std::string(); }
+
+private:
+    std::string m_file;
+    int m_saved = -1;
+};
 
 class AppearanceScreenTest : public ::testing::Test {
 protected:
@@ -154,11 +182,16 @@ TEST_F(AppearanceScreenTest, ToggleFlipsTheScreenAndTheNextRunOpensInTheLastChoi
 
 TEST_F(AppearanceScreenTest, TextValueStoredKeepsTheScreenLightUntilTheFirstPress) {
     put(R"({"tessarine.isDark": "dark"})");
-    startRun();
-    testing::internal::CaptureStderr();
-    QTest::qWait(200);
-    const std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find("load settings: "), std::string::npos) << report;
+    std::string report;
+    {
+        const StderrRecord record(m_folder.filePath(QStringLiteral("stderr.txt")).toStdString());
+        startRun();
+        // The reading ends with its report: only then is the screen as the stored value leaves it.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (report = record.text()).find("load settings: ") != std::string::npos; },
+            3000))
+            << report;
+    }
     EXPECT_TRUE(looks(light));
 
     QTest::mouseClick(child("themeToggle"), Qt::LeftButton);

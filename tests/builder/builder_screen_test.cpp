@@ -905,20 +905,31 @@ TEST_F(BuilderScreen, KeyboardStartsTheIconChoice) {
     EXPECT_EQ(opened, 2);
 }
 
-// Saves what the screen looks like in each appearance when TESSARINE_SCREENSHOT_DIR names a folder:
-// the first frame, and a busy one with a chosen icon and a log.
+// Saves what the screen looks like in each appearance: the first frame, and a busy one with a
+// chosen icon and a log. Into TESSARINE_SCREENSHOT_DIR when it names a folder (to look at them),
+// else into the test's own folder; either way each saved picture is read back and must show its
+// appearance, and the busy ones the chosen icon and the log.
 TEST_F(BuilderScreen, SavesScreenshotsWhenAsked) {
-    const QString folder = qEnvironmentVariable("TESSARINE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "TESSARINE_SCREENSHOT_DIR not set";
+    const QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QString asked = qEnvironmentVariable("TESSARINE_SCREENSHOT_DIR");
+    const QDir folder(asked.isEmpty() ? own.path() : asked);
     const QString icon = m_dir.filePath(QStringLiteral("shop.ico"));
-    writeImage(icon, QSize(32, 32), QColor(0xFF, 0x98, 0x00), "ICO");
+    const QColor orange(0xFF, 0x98, 0x00);
+    writeImage(icon, QSize(32, 32), orange, "ICO");
     for (bool dark : {false, true}) {
         const QString suffix = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        const QColor page = dark ? rgb(0x121212) : rgb(0xFFFFFF);
+        const QColor logText = dark ? rgb(0x90CAF9) : rgb(0x4AF626);
         showAppearance(dark);
         root()->resize(1280, 720);
         QTest::qWait(50);
-        EXPECT_TRUE(root()->grab().save(QDir(folder).filePath("builder-" + suffix + ".png")));
+        const QString first = folder.filePath("builder-" + suffix + ".png");
+        EXPECT_TRUE(root()->grab().save(first));
+        QWidget* body = find<QWidget>("body");
+        const QRect preview = rectIn(find<RoundedImageBox>("iconPreview"));
+        const QRect log = rectIn(find<BottomAnchoredLogView>("logView"));
+
         m_state->record().nameController.setText(QStringLiteral("MyShop2024"));
         m_state->record().urlController.setText(QStringLiteral("https://shop.example/ar"));
         m_state->setState([&] {
@@ -935,8 +946,27 @@ TEST_F(BuilderScreen, SavesScreenshotsWhenAsked) {
                     "الأيقونة.\n"
                     "• ❌ خطأ: لا يمكن الوصول إلى الملف\n");
         });
-        QTest::qWait(300);
-        EXPECT_TRUE(root()->grab().save(QDir(folder).filePath("builder-busy-" + suffix + ".png")));
+        // The chosen icon is read off the user-interface thread: the picture is taken once it is
+        // in.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return showsColour(shot(), preview, orange, 10); }, 5000))
+            << "the chosen icon is not shown";
+        const QString busy = folder.filePath("builder-busy-" + suffix + ".png");
+        EXPECT_TRUE(root()->grab().save(busy));
+
+        // What was saved, as an image viewer opens it.
+        const QImage firstShot(first);
+        const QImage busyShot(busy);
+        ASSERT_FALSE(firstShot.isNull()) << first.toStdString();
+        ASSERT_FALSE(busyShot.isNull()) << busy.toStdString();
+        EXPECT_EQ(firstShot.size(), QSize(1280, 720));
+        EXPECT_EQ(busyShot.size(), QSize(1280, 720));
+        const QPoint inPage = body->mapTo(root(), QPoint(5, 5));
+        EXPECT_TRUE(near(firstShot.pixelColor(inPage), page)) << suffix.toStdString();
+        EXPECT_TRUE(near(busyShot.pixelColor(inPage), page)) << suffix.toStdString();
+        EXPECT_FALSE(showsColour(firstShot, preview, orange, 10)) << "no icon is chosen yet";
+        EXPECT_TRUE(showsColour(busyShot, preview, orange, 10)) << "the icon is not in the picture";
+        EXPECT_FALSE(showsColour(firstShot, log, logText, 12)) << "the log is empty yet";
+        EXPECT_TRUE(showsColour(busyShot, log, logText, 12)) << "the log is not shown";
         m_state.reset();
     }
 }

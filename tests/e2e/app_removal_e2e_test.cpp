@@ -18,6 +18,24 @@
 namespace {
 
 constexpr int windowTimeoutMs = 30000;
+const QString questionTitle = QStringLiteral("إزالة التطبيق");
+
+// Whether a menu is open: a mapped pop-up window of the program's (one the window system places
+// by itself, override-redirect, as Qt makes its menus).
+bool menuShown() {
+    QProcess xdotool;
+    xdotool.start("xdotool", {"search", "--onlyvisible", "--class", "."});
+    xdotool.waitForFinished(5000);
+    for (const QString& id :
+         QString::fromLatin1(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        QProcess xwininfo;
+        xwininfo.start("xwininfo", {"-id", id});
+        xwininfo.waitForFinished(5000);
+        if (xwininfo.readAllStandardOutput().contains("Override Redirect State: yes"))
+            return true;
+    }
+    return false;
+}
 
 // Every path under `folder`, as `find` lists it.
 QStringList findAll(const QString& folder) {
@@ -68,13 +86,30 @@ protected:
         return exe;
     }
 
+    // Every page tells the server once it has been drawn: "GET /drawn".
+    void SetUp() override {
+        ProgramOnDisplay::SetUp();
+        m_server.answerWith("<!doctype html><title>Declared title</title><p>ok</p>"
+                            "<script>requestAnimationFrame(() => fetch('/drawn'))</script>");
+    }
+
+    // Waits until `pages` pages have been drawn: their window is the one they are shown in (the
+    // native window is made anew once the web view has joined it).
+    bool drawn(qsizetype pages) {
+        return QTest::qWaitFor([&] { return m_server.requests().count("GET /drawn") >= pages; },
+                               windowTimeoutMs);
+    }
+
     // Removes Shop from its window's menu: the entry is the menu's last; the question's default
     // is to keep the app, so Tab goes to the removal button before Space presses it.
     void removeFromTheMenu(const QString& window, const std::function<bool()>& stillThere) {
         xdotool({"mousemove", "--window", window, "300", "300", "click", "3"});
-        QTest::qWait(700);
+        ASSERT_TRUE(QTest::qWaitFor(menuShown, windowTimeoutMs)) << "no menu came up";
         xdotool({"key", "Up", "Return"});
-        QTest::qWait(1000);
+        const QString question = waitForWindow(questionTitle, windowTimeoutMs);
+        ASSERT_FALSE(question.isEmpty()) << "the removal was not asked about";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedWindow() == question; }, windowTimeoutMs))
+            << "the question does not have the keyboard";
         EXPECT_TRUE(stillThere()) << "nothing goes before the answer";
         xdotool({"key", "Tab", "space"});
     }
@@ -91,9 +126,7 @@ protected:
 TEST_F(AppRemoval, TheMenusRemovalAsksThenLeavesNothingOfTheAppBehind) {
     const QString exe = installed("Shop");
     const auto program = startProgram(exe, m_home, m_root.path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_server.requests().isEmpty(); }, windowTimeoutMs))
-        << program->standardError().toStdString();
-    QTest::qWait(1000); // the window that shows the page, once the web view has joined it
+    ASSERT_TRUE(drawn(1)) << program->standardError().toStdString();
     const QString window = waitForWindow("Shop", windowTimeoutMs);
     ASSERT_FALSE(window.isEmpty());
 
@@ -103,7 +136,8 @@ TEST_F(AppRemoval, TheMenusRemovalAsksThenLeavesNothingOfTheAppBehind) {
           "apps/veltoapps-Shop.png", "/WebProfiles/Shop"})
         EXPECT_TRUE(before.filter(part).size() > 0) << part << " is there before";
 
-    removeFromTheMenu(window, [&] { return program->process->state() == QProcess::Running; });
+    ASSERT_NO_FATAL_FAILURE(
+        removeFromTheMenu(window, [&] { return program->process->state() == QProcess::Running; }));
 
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return program->process->state() == QProcess::NotRunning; }, 30000))
@@ -123,12 +157,13 @@ TEST_F(AppRemoval, AnAppHeldBesideAnotherGoesWhileTheOtherStays) {
     const auto later = startProgram(shop, m_home, m_root.path());
     ASSERT_TRUE(later->process->waitForFinished(15000));
     ASSERT_EQ(later->process->exitCode(), 0) << "Shop did not open in Mail's process";
-    QTest::qWait(1500); // the window that shows the page, once the web view has joined it
+    ASSERT_TRUE(drawn(2)) << host->standardError().toStdString();
     const QString window = waitForWindow("Shop", windowTimeoutMs);
     ASSERT_FALSE(window.isEmpty());
     ASSERT_FALSE(appsOwn(findAll(m_home)).filter("/WebProfiles/Shop").isEmpty());
 
-    removeFromTheMenu(window, [] { return !windowsTitled("Shop").isEmpty(); });
+    ASSERT_NO_FATAL_FAILURE(
+        removeFromTheMenu(window, [] { return !windowsTitled("Shop").isEmpty(); }));
 
     EXPECT_TRUE(QTest::qWaitFor([] { return windowsTitled("Shop").isEmpty(); }, 30000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return appsOwn(findAll(m_home)).isEmpty(); }, 10000));

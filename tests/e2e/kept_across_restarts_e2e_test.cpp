@@ -37,19 +37,23 @@ protected:
         ProgramOnDisplay::SetUp();
         m_exe = copyProgramFolder(m_root.filePath("Shop"), "Shop.exe");
         writeFile(m_root.filePath("Shop/app_config.txt"), m_server.url("/").toUtf8());
-        // The page tells the server the zoom it is shown at.
-        m_server.answer("/", "<!doctype html><title>Home</title>"
-                             "<script>fetch('/zoom?' + devicePixelRatio)</script>");
+        // The page tells the server the zoom it is shown at, that it has been drawn, and each
+        // size it is shown at.
+        m_server.answer("/", "<!doctype html><title>Home</title><script>"
+                             "fetch('/zoom?' + devicePixelRatio);"
+                             "requestAnimationFrame(() => fetch('/drawn'));"
+                             "addEventListener('resize', () =>"
+                             " fetch('/size?' + innerWidth + 'x' + innerHeight));</script>");
     }
 
-    // Starts the app and waits until the site is shown in it; the window's id once the web view
-    // is in (the native window is made anew then).
+    // Starts the app and waits until the site is drawn in it; the window's id then (the native
+    // window is made anew once the web view is in).
     QString start() {
         m_program = startProgram(m_exe, m_home, m_root.path());
-        const int before = int(m_server.requests().count("GET /"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.requests().count("GET /") > before; },
-                                    windowTimeoutMs));
-        QTest::qWait(500);
+        const int before = int(m_server.requests().count("GET /drawn"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return m_server.requests().count("GET /drawn") > before; }, windowTimeoutMs))
+            << m_program->standardError().toStdString();
         return waitForWindow("Shop", windowTimeoutMs);
     }
 
@@ -75,8 +79,10 @@ TEST_F(KeptAcrossRestarts, AResizedWindowComesBackAtItsSizeCentredAfterARestart)
     xdotool({"windowsize", "--sync", window, "900", "600"});
     ASSERT_EQ(geometryOf(window).size(), QSize(900, 600));
     // The window system has the new size; the program learns it from its event queue, which a
-    // busy machine may not have reached yet.
-    QTest::qWait(1500);
+    // busy machine may not have reached yet: the page, which fills the window, is told it last.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requests().contains("GET /size?900x600"); },
+                                windowTimeoutMs))
+        << m_server.requests().join(", ").toStdString();
     ASSERT_NO_FATAL_FAILURE(quit());
 
     window = start();

@@ -3,10 +3,11 @@
 #include "e2e/support/program_under_test.h"
 #include "support/other_user.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -207,19 +208,27 @@ TEST_F(OneCopy, AStartBesideAStoppedCopyEndsWithAReportInsteadOfWaitingForever) 
 // have had there (a folder, which this user cannot remove): later starts still reach the running
 // copy, whose socket lives in a folder of this user's own.
 TEST_F(OneCopyBesideAnotherUser, AnotherUsersTakenNameChangesNothing) {
-    const QString taken = m_shared.filePath(
-        "tessarine-" + QString::fromLatin1(QCryptographicHash::hash(profileFolder().toUtf8(),
-                                                                    QCryptographicHash::Sha256)
-                                               .toHex()
-                                               .left(32)));
+    // The name the app's socket has, as a first run shows it.
+    QString name;
+    {
+        auto learning = startShopAndWaitForTheSite();
+        const QStringList sockets = QDir(ownSocketFolder())
+                                        .entryList({"tessarine-*"}, QDir::System)
+                                        .filter(QRegularExpression("^tessarine-(?!engine-)"));
+        ASSERT_EQ(sockets.size(), 1) << "the socket is not in a folder of this user's own: "
+                                     << sockets.join(", ").toStdString();
+        name = sockets[0];
+    }
+    const QString taken = m_shared.filePath(name);
     asOther({"mkdir", "-m", "0755", taken});
 
     auto first = startShopAndWaitForTheSite();
+    EXPECT_EQ(siteLoads(), 2);
     const Ended second = runShopToItsEnd(10000);
     EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
     EXPECT_LT(second.ms, 2000);
     EXPECT_EQ(first->process->state(), QProcess::Running) << first->standardError().toStdString();
-    EXPECT_EQ(siteLoads(), 1);
+    EXPECT_EQ(siteLoads(), 2);
     EXPECT_FALSE(first->standardError().contains("cannot reach"))
         << first->standardError().toStdString();
 
@@ -229,7 +238,9 @@ TEST_F(OneCopyBesideAnotherUser, AnotherUsersTakenNameChangesNothing) {
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_uid, ::geteuid());
     EXPECT_EQ(status.st_mode & 0777, 0700u);
-    // Its own socket, and the one it listens on as the engine host for other apps.
+    // Its own socket, under the name taken in the shared folder, and the one it listens on as the
+    // engine host for other apps.
+    EXPECT_TRUE(QFileInfo(ownSocketFolder() + "/" + name).exists());
     EXPECT_EQ(QDir(ownSocketFolder()).entryList({"tessarine-*"}, QDir::System).size(), 2);
     EXPECT_EQ(QDir(ownSocketFolder()).entryList({"tessarine-engine-*"}, QDir::System).size(), 1);
 }

@@ -147,8 +147,14 @@ TEST(PeerUser, AnotherUsersProcessIsNotThisUser) {
     Descriptor toChildEnd{toChild[1]};
     Descriptor fromChildEnd{fromChild[0]};
 
-    char ready[6] = {};
-    ASSERT_EQ(::read(fromChildEnd.fd, ready, 6), 6) << "the other user's process did not start";
+    // Its line may come in more than one piece (an unbuffered Python writes the end of the line
+    // by itself).
+    std::string ready;
+    char piece[6];
+    ssize_t got = 0;
+    while (ready.size() < 6 && (got = ::read(fromChildEnd.fd, piece, 6 - ready.size())) > 0)
+        ready.append(piece, size_t(got));
+    ASSERT_EQ(ready, "ready\n") << "the other user's process did not start";
     Descriptor accepted{::accept4(server.fd, nullptr, nullptr, SOCK_CLOEXEC)};
     ASSERT_GE(accepted.fd, 0);
     EXPECT_FALSE(platform::peerIsThisUser(accepted.fd, false));

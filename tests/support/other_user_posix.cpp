@@ -1,10 +1,12 @@
 #include "support/other_user.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -42,12 +44,22 @@ std::optional<OtherUser> otherUser(std::string& whyNot) {
         whyNot = "a second real user can be made and used only by root";
         return std::nullopt;
     }
-    if (auto user = lookUp())
-        return user;
-    // Another test program may make it at the same moment: whoever wins, the user is there.
-    run({"useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", userName});
-    if (auto user = lookUp())
-        return user;
+    // Test programs run side by side may make it at the same moment: useradd then refuses while
+    // another one holds the user database, or because the user came meanwhile. Asked again until
+    // the user is there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        if (auto user = lookUp())
+            return user;
+        if (std::chrono::steady_clock::now() > deadline)
+            break;
+        const int made = run(
+            {"useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", userName});
+        if (made < 0)
+            break; // no useradd to run
+        if (made != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     whyNot = std::string("useradd could not make the user ") + userName;
     return std::nullopt;
 }

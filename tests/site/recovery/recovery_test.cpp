@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QWebEnginePage>
@@ -33,6 +34,17 @@ HttpResponse htmlPage(const QByteArray& body) {
     r.body = "<!doctype html><meta charset=utf-8>" + body;
     return r;
 }
+
+// Counts every showing of the question whether the page is stuck, however short.
+struct QuestionsShown : QObject {
+    int count = 0;
+    QuestionsShown() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == "unresponsivePage")
+            ++count;
+        return false;
+    }
+};
 
 struct Recovery : ::testing::Test {
     TestHttpServer server;
@@ -145,15 +157,16 @@ TEST_F(Recovery, APageThatAnswersIsNeverAskedAbout) {
                                " const end = Date.now() + 1500; while (Date.now() < end) {} },"
                                " 1600);</script>"));
     open("/");
+    // A question shown by mistake closes itself once the page answers: every showing counts.
+    QuestionsShown shown;
     QWidget* render = site.webView()->view()->focusProxy();
     for (int i = 0; i < 6; ++i) {
         QTest::keyClick(render, Qt::Key_A);
-        QTest::qWait(1000);
+        QTest::qWait(1000); // the user's pace
     }
+    // Long enough after the last key for a question about one of the page's 1.5 s stalls.
     QTest::qWait(2000);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(w->isVisible() && w->objectName() == "unresponsivePage")
-            << "a page slow for a moment was called stuck";
+    EXPECT_EQ(shown.count, 0) << "a page slow for a moment was called stuck";
 }
 
 } // namespace

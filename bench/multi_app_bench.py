@@ -258,6 +258,17 @@ def pss_of(pid):
     return memory_of([pid])[0] / 1024.0
 
 
+def private_of(pid):
+    """The process's own memory (MiB): its private pages, which no sharing with its helper
+    processes moves, unlike PSS."""
+    kib = 0
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith(("Private_Clean:", "Private_Dirty:")):
+                kib += int(line.split()[1])
+    return kib / 1024.0
+
+
 def fd_kinds(pid):
     """The process's open files by kind: socket, pipe, anon_inode:[eventfd], ... and each path."""
     kinds = collections.Counter()
@@ -279,11 +290,12 @@ def settled_figures(host):
     samples = []
     for _ in range(10):
         samples.append((pss_of(host), memory_of(session_processes(host))[0] / 1024.0,
-                        len(session_processes(host))))
+                        len(session_processes(host)), private_of(host)))
         time.sleep(0.1)
     return {"host_pss": statistics.median(s[0] for s in samples),
             "tree_pss": statistics.median(s[1] for s in samples),
-            "processes": statistics.median(s[2] for s in samples), "fds": fd_kinds(host)}
+            "processes": statistics.median(s[2] for s in samples),
+            "host_private": statistics.median(s[3] for s in samples), "fds": fd_kinds(host)}
 
 
 class Windows:
@@ -346,7 +358,7 @@ def run_churn(exes, servers, env, cycles, hold):
     try:
         wait_for("the first app's load", lambda: servers[0].seen("/loaded") is not None)
         figures = {"alone": settled_figures(host.pid)}
-        opens, closes = [], []
+        opens, closes, trace = [], [], []
         for cycle in range(cycles):
             servers[1].reset()
             began = time.monotonic()
@@ -382,10 +394,13 @@ def run_churn(exes, servers, env, cycles, hold):
             host_alive(host, cycle)
             if cycle == 0:
                 figures["first"] = settled_figures(host.pid)
+            if (cycle + 1) % 10 == 0:
+                trace.append(pss_of(host.pid))
         figures["last"] = settled_figures(host.pid)
         host_alive(host, cycles - 1)
     finally:
         stop_all([host])
+    figures["trace"] = trace
     figures["open"] = statistics.median(opens)
     figures["close"] = statistics.median(closes)
     return figures
@@ -480,10 +495,12 @@ def report_together(results, apps, chromium_one_after_another):
 def report_churn(results, cycles):
     print(f"churn: the second app opened and closed {cycles} times beside the first "
           f"(settled figures, MiB):")
-    print(f"{'':8} {'host PSS':>9} {'session PSS':>12} {'processes':>10} {'open files':>11}")
+    print(f"{'':8} {'host PSS':>9} {'host private':>13} {'session PSS':>12} {'processes':>10}"
+          f" {'open files':>11}")
     for stage in ("alone", "first", "last"):
         rows = [r[stage] for r in results]
         print(f"{stage:8} {statistics.median(r['host_pss'] for r in rows):9.1f} "
+              f"{statistics.median(r['host_private'] for r in rows):13.1f} "
               f"{statistics.median(r['tree_pss'] for r in rows):12.1f} "
               f"{statistics.median(r['processes'] for r in rows):10.0f} "
               f"{statistics.median(sum(r['fds'].values()) for r in rows):11.0f}")
@@ -497,7 +514,8 @@ def report_churn(results, cycles):
               f"{sum(r['first']['fds'].values())}, last {sum(r['last']['fds'].values())}; "
               f"first to last: {fd_change(r['first']['fds'], r['last']['fds'])}; alone to first: "
               f"{fd_change(r['alone']['fds'], r['first']['fds'])}; open {r['open'] * 1000:.0f} ms, "
-              f"close {r['close'] * 1000:.0f} ms (medians)")
+              f"close {r['close'] * 1000:.0f} ms (medians); host PSS every 10 cycles "
+              + " ".join(f"{p:.0f}" for p in r["trace"]))
     def same_fds(stage):
         return all(sum(r[stage]["fds"].values()) == sum(r["last"]["fds"].values())
                    for r in results)

@@ -109,8 +109,9 @@ xprop -id "$id" WM_CLASS | grep -q "= \"$WM_CLASS\", \"$WM_CLASS\"$" ||
   fail "the Tessarine window is not of the unpacked program but of $(readlink "/proc/$builder/exe")"
 echo "package check: the builder started from the launcher in the package shows its window"
 
-# The form: name, address, the icon tile (a file dialog), the install button.
-xdotool windowfocus --sync "$id" key Tab type --delay 20 Shop
+# The form, whose name field has the focus at open: name, address, the icon tile (a file
+# dialog), the install button.
+xdotool windowfocus --sync "$id" type --delay 20 Shop
 xdotool key Tab type --delay 20 "http://127.0.0.1:$port/index.html"
 xdotool key Tab space
 within 60 has_window Open || fail "the icon dialog did not open"

@@ -44,7 +44,8 @@ bool isReasonWord(std::string_view reason) {
     return true;
 }
 
-constexpr std::array<std::pair<Outcome, std::string_view>, 3> plainAnswers = {{
+constexpr std::array<std::pair<Outcome, std::string_view>, 4> plainAnswers = {{
+    {Outcome::Opening, "opening\n"},
     {Outcome::Opened, "opened\n"},
     {Outcome::Raised, "raised\n"},
     {Outcome::Elsewhere, "elsewhere\n"},

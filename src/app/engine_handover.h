@@ -51,14 +51,16 @@ Read read(std::string_view message);
 // regular file is I/O and stays with the caller.
 std::string refusalOf(const Request& request, const Request& own);
 
-enum class Outcome { Opened, Raised, Elsewhere, Refused };
+// Opening is said first when the host takes the app in, before the app's window is up; the final
+// answer (Opened, or a refusal when its start failed) follows on the next line.
+enum class Outcome { Opening, Opened, Raised, Elsewhere, Refused };
 struct Answer {
     Outcome outcome;
     std::string reason; // for Refused only: one word of lower-case letters
     bool operator==(const Answer&) const = default;
 };
-// One line: "opened\n", "raised\n", "elsewhere\n", "refused <reason>\n". The reason of any other
-// outcome is not written. Throws Error for a refusal whose reason is not one word of a-z.
+// One line: "opening\n", "opened\n", "raised\n", "elsewhere\n", "refused <reason>\n". The reason of
+// any other outcome is not written. Throws Error for a refusal whose reason is not one word of a-z.
 std::string write(const Answer& answer);
 // Reads the host's answer: `line` is the bytes up to and including the first '\n'. Nothing when
 // it is not exactly one of the lines above.

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -95,7 +96,8 @@ std::optional<QString> addressFor(const std::string& build) {
 }
 
 std::optional<handover::Answer> handOver(const QString& address, const handover::Request& request,
-                                         std::chrono::milliseconds patience, bool untilListening) {
+                                         std::chrono::milliseconds patience, bool untilListening,
+                                         std::chrono::milliseconds windowPatience) {
     const QDeadlineTimer deadline(patience);
     QLocalSocket socket;
     for (;;) {
@@ -123,13 +125,30 @@ std::optional<handover::Answer> handOver(const QString& address, const handover:
     socket.write(message.data(), qint64(message.size()));
     if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
         return std::nullopt;
+    // One line within the patience; when it says the host is opening the app, the final one
+    // within the wait for its window.
     QByteArray received;
-    while (!received.contains('\n') && received.size() < 256) {
-        if (!socket.waitForReadyRead(int(deadline.remainingTime())))
+    const auto nextLine =
+        [&socket, &received](const QDeadlineTimer& until) -> std::optional<handover::Answer> {
+        while (!received.contains('\n') && received.size() < 256) {
+            if (!socket.waitForReadyRead(int(until.remainingTime())))
+                return std::nullopt;
+            received += socket.readAll();
+        }
+        const qsizetype end = received.indexOf('\n');
+        if (end < 0)
             return std::nullopt;
-        received += socket.readAll();
-    }
-    return handover::readAnswer(std::string_view(received.constData(), size_t(received.size())));
+        const QByteArray line = received.left(end + 1);
+        received.remove(0, end + 1);
+        return handover::readAnswer(std::string_view(line.constData(), size_t(line.size())));
+    };
+    const std::optional<handover::Answer> first = nextLine(deadline);
+    if (!first || first->outcome != handover::Outcome::Opening)
+        return first;
+    const std::optional<handover::Answer> last = nextLine(QDeadlineTimer(windowPatience));
+    if (last && last->outcome == handover::Outcome::Opening)
+        return std::nullopt; // said twice: no proper answer
+    return last;
 }
 
 Claim::Claim(const QString& address, const std::string& build)
@@ -245,7 +264,9 @@ void Host::serveConnection(QLocalSocket* socket) {
                 return; // the start gave up waiting
             const std::string line = handover::write(answer);
             socket->write(line.data(), qint64(line.size()));
-            socket->disconnectFromServer();
+            // Opening: the final answer follows once the app's window is up.
+            if (answer.outcome != handover::Outcome::Opening)
+                socket->disconnectFromServer();
         };
         const handover::Read read = handover::read(message);
         if (read.request)
@@ -289,6 +310,7 @@ void Host::answer(const handover::Request& request, std::function<void(handover:
     if (!instance->tryClaim())
         return reply({handover::Outcome::Elsewhere, {}});
     // Opened once its window is up; a start that fails is told, and runs alone to say why.
+    reply({handover::Outcome::Opening, {}});
     m_apps.open(
         folder, q(*address), std::move(instance), QByteArray::fromStdString(request.startup),
         [reply](bool started) {

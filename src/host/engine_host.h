@@ -37,10 +37,15 @@ std::optional<QString> addressFor(const std::string& build);
 // is no host, it is not this user's, or it gives no proper answer within `patience`. Needs no
 // application object, so a start that is taken in ends before the toolkit starts. With
 // `untilListening`, a host that does not listen yet is tried again until `patience` ends: one
-// that holds the host's place is about to.
-std::optional<handover::Answer> handOver(const QString& address, const handover::Request& request,
-                                         std::chrono::milliseconds patience,
-                                         bool untilListening = false);
+// that holds the host's place is about to. A host that takes the app in says so at once
+// ("opening"), and gives its final answer when the app's window is up: that wait has a patience of
+// its own, `windowPatience`, since a host making a window (and, just started, loading its engine)
+// on a busy machine may take longer than its first answer. A host that says nothing at all costs
+// `patience` only.
+std::optional<handover::Answer>
+handOver(const QString& address, const handover::Request& request,
+         std::chrono::milliseconds patience, bool untilListening = false,
+         std::chrono::milliseconds windowPatience = std::chrono::seconds(30));
 
 // The host's place, taken before the toolkit starts: its lock, and its socket, where the
 // connections of starts made meanwhile wait until the host's event loop serves them.

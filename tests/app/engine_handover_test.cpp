@@ -259,6 +259,7 @@ TEST(HandoverAnswer, IsOneLineReadBackExactly) {
         std::string line;
     };
     const std::vector<Case> cases = {
+        {Outcome::Opening, "", "opening\n"},
         {Outcome::Opened, "", "opened\n"},
         {Outcome::Raised, "", "raised\n"},
         {Outcome::Elsewhere, "", "elsewhere\n"},

@@ -245,8 +245,8 @@ TEST_F(EngineHost, ACopyOfAnotherBuildRunsWithItsOwnEngine) {
     EXPECT_TRUE(beating("Other"));
 }
 
-// A host that answers nonsense, or nothing, costs a later start at most its patience: it runs
-// alone.
+// A host that answers nonsense, or nothing, costs a later start at most its patience (for a
+// silent host, the wait for a window it would have made): it runs alone.
 TEST_F(EngineHost, AStartRunsAloneWhenTheHostAnswersWronglyOrNotAtAll) {
     const QString mail = install("Mail", 0xFFE53935);
     const QString runtime = m_home + "/.runtime";
@@ -275,7 +275,7 @@ TEST_F(EngineHost, AStartRunsAloneWhenTheHostAnswersWronglyOrNotAtAll) {
             });
         });
         auto alone = start(mail);
-        const QString window = waitForWindow("Mail", windowTimeoutMs);
+        const QString window = waitForWindow("Mail", windowTimeoutMs + 30000);
         ASSERT_FALSE(window.isEmpty()) << alone->standardError().toStdString();
         EXPECT_TRUE(beating("Mail"));
         EXPECT_EQ(alone->process->state(), QProcess::Running);

@@ -37,9 +37,14 @@ std::string wildCookieEntry(const unsigned char (&cookie)[16]) {
         out += char(bytes.size() & 0xFF);
         return out + bytes;
     };
-    std::string entry = "\xFF\xFF";
-    entry += field("") + field("") + field("MIT-MAGIC-COOKIE-1");
-    entry += field(std::string(reinterpret_cast<const char*>(cookie), sizeof cookie));
+    const std::string value = field("MIT-MAGIC-COOKIE-1") +
+                              field(std::string(reinterpret_cast<const char*>(cookie), sizeof cookie));
+    // Any address, any display; and the same for this host by name (family local), which is the
+    // only entry some clients (python-xlib) look for.
+    std::string entry = "\xFF\xFF" + field("") + field("") + value;
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0 && host[0] != '\0')
+        entry += std::string("\x01\x00", 2) + field(host) + field("") + value;
     return entry;
 }
 

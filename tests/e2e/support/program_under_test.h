@@ -119,7 +119,10 @@ class ProgramOnDisplay : public ::testing::Test {
 protected:
     void SetUp() override;
 
-    QTemporaryDir m_root;
+    // Short, directly under /tmp: the program's sockets live in <home>/.runtime, and a socket's
+    // whole path must stay within about a hundred bytes (the engine host's name is 50 of them).
+    // A longer one would send the program to the one fallback folder every test shares.
+    QTemporaryDir m_root{QStringLiteral("/tmp/e2e-XXXXXX")};
     QString m_home;
     RecordingHttpServer m_server;
 };

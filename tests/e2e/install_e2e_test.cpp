@@ -100,7 +100,7 @@ protected:
         return startProgram(m_folder + "/Shop.exe", m_home, m_folder);
     }
 
-    QTemporaryDir m_root;
+    QTemporaryDir m_root{QString::fromLatin1(shortTemporaryFolder)};
     QString m_home, m_builderExe, m_icon, m_folder, m_launcher, m_menuEntry, m_opened;
     QByteArray m_oldPath;
 };

@@ -49,7 +49,7 @@ TEST(NotificationsEndToEnd, ASitesNotificationReachesTheDesktopAndItsClickAndClo
     RecordingHttpServer server;
     server.answerWith(notifyingPage);
 
-    QTemporaryDir root;
+    QTemporaryDir root(QString::fromLatin1(shortTemporaryFolder));
     const QString home = root.filePath("home");
     const QString exe = copyProgramFolder(root.filePath("VeltoApps/Shop"), "Shop.exe");
     QFile config(root.filePath("VeltoApps/Shop/app_config.txt"));
@@ -98,7 +98,7 @@ TEST(NotificationsEndToEnd, AnAppHeldBesideAnotherNotifiesUnderItsOwnName) {
     RecordingHttpServer server;
     server.answer("/mail", QByteArray("<!doctype html><title>Mail</title><p>mail</p>"));
     server.answer("/shop", notifyingPage);
-    QTemporaryDir root;
+    QTemporaryDir root(QString::fromLatin1(shortTemporaryFolder));
     const QString home = root.filePath("home");
     const QString mail = installAllowingNotifications(root, "Mail", server, "/mail");
     const QString shop = installAllowingNotifications(root, "Shop", server, "/shop");

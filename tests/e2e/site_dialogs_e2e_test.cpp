@@ -14,7 +14,7 @@ namespace {
 
 TEST(SiteDialogs, ClosingTheWindowEndsTheProgramWhileThePageLoopsOnAlert) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run";
-    QTemporaryDir root;
+    QTemporaryDir root(QString::fromLatin1(shortTemporaryFolder));
     RecordingHttpServer server;
     server.answerWith("<!doctype html><title>Nag</title><p>nag</p>"
                       "<script>setTimeout(() => { for (;;) alert('again'); }, 300);</script>");

@@ -113,16 +113,19 @@ QString windowProperty(const QString& windowId, const QString& property);
 // The most memory the running process has held so far (its peak resident set), in KiB.
 qint64 peakMemoryKiB(qint64 processId);
 
+// The template of a test's temporary folder whose home the program runs in: short, directly under
+// /tmp. The program's sockets live in <home>/.runtime, and a socket's whole path must stay within
+// about a hundred bytes (the engine host's name is 50 of them); a longer folder would send the
+// program to the one fallback folder of the user, which every test running at once shares.
+inline constexpr char shortTemporaryFolder[] = "/tmp/e2e-XXXXXX";
+
 // A test that starts the program on the test run's display: a temporary root folder with a home
 // folder in it, and a recording server. Derived fixtures call SetUp() first.
 class ProgramOnDisplay : public ::testing::Test {
 protected:
     void SetUp() override;
 
-    // Short, directly under /tmp: the program's sockets live in <home>/.runtime, and a socket's
-    // whole path must stay within about a hundred bytes (the engine host's name is 50 of them).
-    // A longer one would send the program to the one fallback folder every test shares.
-    QTemporaryDir m_root{QStringLiteral("/tmp/e2e-XXXXXX")};
+    QTemporaryDir m_root{QString::fromLatin1(shortTemporaryFolder)};
     QString m_home;
     RecordingHttpServer m_server;
 };

@@ -17,11 +17,13 @@ namespace {
 
 // How many of a page's dialogs hold its widget now: it is enabled again when the last has gone.
 constexpr char heldByProperty[] = "tessarinePageDialogsUp";
+// Whether the page's widget was enabled when the first of them came up.
+constexpr char enabledBeforeProperty[] = "tessarineEnabledBeforeDialogs";
 
 void hold(QWidget* page) {
     const int held = page->property(heldByProperty).toInt();
     if (held == 0)
-        page->setProperty("tessarineEnabledBeforeDialogs", page->isEnabled());
+        page->setProperty(enabledBeforeProperty, page->isEnabled());
     page->setProperty(heldByProperty, held + 1);
     page->setEnabled(false);
 }
@@ -31,7 +33,7 @@ void release(QWidget* page) {
     page->setProperty(heldByProperty, std::max(held, 0));
     if (held > 0)
         return;
-    if (page->property("tessarineEnabledBeforeDialogs").toBool()) {
+    if (page->property(enabledBeforeProperty).toBool()) {
         page->setEnabled(true);
         page->setFocus();
     }

@@ -132,8 +132,7 @@ void askScriptLater(void* enginePage, const QSharedPointer<ScriptController>& co
         }
         QSharedPointer<ScriptController> kept = controller;
         auto* question = new ScriptQuestion(
-            *kind, controller->securityOrigin(), controller->message(),
-            controller->defaultPrompt(),
+            *kind, controller->securityOrigin(), controller->message(), controller->defaultPrompt(),
             [kept](bool accepted, const QString& text) {
                 if (!accepted) {
                     kept->reject();
@@ -145,7 +144,9 @@ void askScriptLater(void* enginePage, const QSharedPointer<ScriptController>& co
             page->page);
         QObject::connect(controller.data(), SIGNAL(dialogCloseRequested()), question,
                          SLOT(withdraw()));
-        page->handlers.script(question);
+        // Called from a copy: the handler may make or end pages, which changes the table.
+        const auto handler = page->handlers.script;
+        handler(question);
     } catch (const std::exception& e) {
         report(e.what());
         controller->reject();
@@ -173,7 +174,9 @@ void askSignInLater(void* enginePage, const QSharedPointer<SignInController>& co
                     kept->reject();
             },
             page->page);
-        page->handlers.signIn(question);
+        // Called from a copy: the handler may make or end pages, which changes the table.
+        const auto handler = page->handlers.signIn;
+        handler(question);
     } catch (const std::exception& e) {
         report(e.what());
         controller->reject();
@@ -201,7 +204,9 @@ void askFilesLater(void* enginePage, const QSharedPointer<FilesController>& cont
                     kept->accepted(files);
             },
             page->page);
-        page->handlers.files(question);
+        // Called from a copy: the handler may make or end pages, which changes the table.
+        const auto handler = page->handlers.files;
+        handler(question);
     } catch (const std::exception& e) {
         report(e.what());
         controller->rejected();

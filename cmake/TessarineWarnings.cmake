@@ -7,15 +7,23 @@ function(tessarine_warnings target)
   endif()
 endfunction()
 
-# tessarine_folder_library(<target> [SUBFOLDERS <folder>...] [MODULES <folder>...])
+# tessarine_folder_library(<target> [SUBFOLDERS <folder>... | FLOORS <floor>...] [MODULES <folder>...])
 # One library target per source folder; sources are the .cpp files of the folder and of each of
 # its SUBFOLDERS (named on purpose: a folder by concern belongs to the library only when it is
 # listed), with the files of the other operating system left out (suffix _posix / _windows).
 # MODULES are the subfolders that are libraries of their own (a module loaded at run time), never
 # part of this one. A subfolder with sources that is in neither list stops the configuration, so a
 # new folder is never silently left out of the build.
+# FLOORS names the subfolders floor by floor from the bottom up, each floor one argument of folders
+# separated by spaces: a folder may include only the folders of floors below its own (and the
+# library's root files, below every floor); the modules stand above every floor. Every build checks
+# it before the library compiles (cmake/check_floors.py), so no cycle can form between the folders.
 function(tessarine_folder_library target)
-  cmake_parse_arguments(L "" "" "SUBFOLDERS;MODULES" ${ARGN})
+  cmake_parse_arguments(L "" "" "SUBFOLDERS;FLOORS;MODULES" ${ARGN})
+  foreach(floor ${L_FLOORS})
+    string(REPLACE " " ";" floorFolders "${floor}")
+    list(APPEND L_SUBFOLDERS ${floorFolders})
+  endforeach()
   set(folders ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(sub ${L_SUBFOLDERS})
     list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
@@ -53,4 +61,28 @@ function(tessarine_folder_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   tessarine_warnings(${target})
+  if(L_FLOORS)
+    tessarine_check_floors(${target} "${L_FLOORS}" "${L_MODULES}")
+  endif()
+endfunction()
+
+# The build step that checks the floors of a folder library (see tessarine_folder_library).
+function(tessarine_check_floors target floors modules)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  set(floorsFile ${CMAKE_CURRENT_BINARY_DIR}/${target}_floors.txt)
+  string(REPLACE ";" "\n" floorLines "${floors}")
+  file(CONFIGURE OUTPUT ${floorsFile} CONTENT "${floorLines}\n")
+  file(RELATIVE_PATH prefix ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE checked CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_floors.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/check_floors.py
+            ${CMAKE_CURRENT_SOURCE_DIR} ${prefix} ${floorsFile} ${modules}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${checked} ${floorsFile} ${PROJECT_SOURCE_DIR}/cmake/check_floors.py
+    COMMENT "Checking that each folder of ${prefix}/ includes only the floors below it"
+    VERBATIM)
+  add_custom_target(${target}_floors DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_floors)
 endfunction()

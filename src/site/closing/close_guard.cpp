@@ -1,7 +1,7 @@
 #include "site/closing/close_guard.h"
 
-#include "site/page/site_page.h"
-#include "site/recovery/unresponsive_question.h"
+#include "site/dialogs/unresponsive_question.h"
+#include "site/page/engine_page.h"
 #include "toolkit/quit_on_close.h"
 
 #include <QCloseEvent>
@@ -21,7 +21,7 @@ QWidget* topWindow(QWidget* window) {
 
 } // namespace
 
-CloseGuard::CloseGuard(QWidget* view, SitePage* page)
+CloseGuard::CloseGuard(QWidget* view, EnginePage* page)
     : QObject(view)
     , m_view(view)
     , m_window(view, this)
@@ -31,11 +31,11 @@ CloseGuard::CloseGuard(QWidget* view, SitePage* page)
     connect(&m_deadline, &QTimer::timeout, this, &CloseGuard::onNoAnswer);
     // The page agrees to be closed (or closes itself with window.close()).
     connect(page, &QWebEnginePage::windowCloseRequested, this, &CloseGuard::closeNow);
-    connect(page, &SitePage::leaveAsked, this, [this] {
+    connect(page, &EnginePage::leaveAsked, this, [this] {
         m_leaveAsked = true;
         m_deadline.stop();
     });
-    connect(page, &SitePage::leaveAnswered, this, [this](bool leave) {
+    connect(page, &EnginePage::leaveAnswered, this, [this](bool leave) {
         m_leaveAsked = false;
         if (!leave) {
             // The user stays: the window and the work stay, the next close asks again.

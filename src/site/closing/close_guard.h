@@ -8,7 +8,7 @@
 
 class QMessageBox;
 class QWidget;
-class SitePage;
+class EnginePage;
 
 // Every way of closing a page's window (its close button, the window manager, Ctrl+W; Ctrl+Q
 // closes the program's main window) first lets the page run its beforeunload handler: the
@@ -26,7 +26,7 @@ public:
 
     // Guards the window view is in, whichever it is once shown. Ctrl+Q closes the top window of
     // the program (the one a pop-up was opened from).
-    CloseGuard(QWidget* view, SitePage* page);
+    CloseGuard(QWidget* view, EnginePage* page);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,7 +37,7 @@ private:
 
     QWidget* m_view;
     FollowedWindow m_window;
-    SitePage* m_page;
+    EnginePage* m_page;
     QTimer m_deadline;
     QPointer<QMessageBox> m_question;
     bool m_allowed = false;    // the next close goes through

@@ -1,6 +1,6 @@
 #include "site/dialogs/script_dialogs.h"
 
-#include "site/closing/leave_question.h"
+#include "site/dialogs/leave_question.h"
 #include "site/dialogs/page_dialog.h"
 #include "site/dialogs/page_request.h"
 

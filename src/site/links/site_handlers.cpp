@@ -1,5 +1,6 @@
 #include "site/links/site_handlers.h"
 
+#include "site/own_pages/own_pages.h"
 #include "site/web_address.h"
 
 #include <cstdio>
@@ -16,8 +17,6 @@ void consoleLine(const QString& line) {
 }
 
 } // namespace
-
-const QString SiteHandlers::offlineAsset = QStringLiteral("assets/offline.html");
 
 SiteHandlers::SiteHandlers(SiteServices services, QUrl siteAddress, ExternalAppQuestion askFirst)
     : m_services(std::move(services))
@@ -36,7 +35,7 @@ bool SiteHandlers::isUsableSiteAddress(const QUrl& address) {
 
 QCoro::Task<> SiteHandlers::onUnusableSiteAddress(WebViewController& webView, QString address) {
     consoleLine(QStringLiteral("The site address cannot be opened: ") + address);
-    co_await webView.loadAssetPage(offlineAsset, QUrl(),
+    co_await webView.loadAssetPage(OwnPages::offlineAsset, QUrl(),
                                    LoadFailureReason{LoadFailureKind::UnusableAddress, 0});
 }
 
@@ -65,14 +64,14 @@ QCoro::Task<> SiteHandlers::onLoadError(WebViewController& webView, LoadFailureR
         co_return;
     // The offline page is a main document too: should it fail (a damaged program folder), loading
     // it again would fail again, without end. The engine's own error page stays instead.
-    if (webView.isAssetPage(report.url, offlineAsset)) {
+    if (webView.isAssetPage(report.url, OwnPages::offlineAsset)) {
         consoleLine(QStringLiteral("The offline page could not be loaded: ") +
                     report.url.toString());
         co_return;
     }
     // Retry goes back to the address that failed when it is a web address, else to the site.
     const QUrl back = webaddress::isWeb(report.url) ? report.url : m_siteAddress;
-    co_await webView.loadAssetPage(offlineAsset, back, report.reason);
+    co_await webView.loadAssetPage(OwnPages::offlineAsset, back, report.reason);
 }
 
 QCoro::Task<bool> SiteHandlers::onCreateWindow(NewWindowReport report) {

@@ -13,8 +13,6 @@
 // the user's answers about other programs, which hold per scheme until the program ends.
 class SiteHandlers final {
 public:
-    static const QString offlineAsset; // "assets/offline.html"
-
     // askFirst asks the user before a link is handed to a program of a scheme other than the web,
     // mail and phone ones; without it such links open nothing.
     SiteHandlers(SiteServices services, QUrl siteAddress, ExternalAppQuestion askFirst = {});

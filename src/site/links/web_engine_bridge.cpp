@@ -1,6 +1,6 @@
 #include "site/links/web_engine_bridge.h"
 
-#include "site/links/asset_page.h"
+#include "site/own_pages/own_pages.h"
 #include "toolkit/async.h"
 
 #include <QCoroFuture>
@@ -19,12 +19,11 @@ bool isSignInAnswer(const QWebEngineLoadingInfo& info) {
 
 } // namespace
 
-WebEngineBridge::WebEngineBridge(QWebEnginePage* page, SiteHandlers handlers,
-                                 layout::ProgramFolder programFolder)
+WebEngineBridge::WebEngineBridge(QWebEnginePage* page, SiteHandlers handlers, OwnPages* ownPages)
     : QObject(page)
     , m_page(page)
     , m_handlers(std::move(handlers))
-    , m_programFolder(std::move(programFolder)) {
+    , m_ownPages(ownPages) {
     connect(page, &QWebEnginePage::loadingChanged, this, &WebEngineBridge::onLoadingChanged);
 }
 
@@ -81,13 +80,10 @@ QCoro::Task<> WebEngineBridge::evaluateJavascript(QString source) {
 
 QCoro::Task<> WebEngineBridge::loadAssetPage(QString assetName, QUrl siteAddress,
                                              LoadFailureReason reason) {
-    const QUrl page = assetpage::document(m_programFolder, assetName);
-    m_assetPages[assetName] = page;
-    m_page->load(assetpage::telling(page, siteAddress, reason));
+    m_ownPages->show(assetName, siteAddress, reason);
     co_return;
 }
 
 bool WebEngineBridge::isAssetPage(const QUrl& url, const QString& assetName) const {
-    const auto shown = m_assetPages.find(assetName);
-    return shown != m_assetPages.end() && url.adjusted(QUrl::RemoveFragment) == shown->second;
+    return m_ownPages->isShown(url, assetName);
 }

@@ -5,8 +5,7 @@
 
 #include <QObject>
 
-#include <map>
-
+class OwnPages;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
 
@@ -16,8 +15,8 @@ class QWebEnginePage;
 class WebEngineBridge final : public QObject, public WebViewController {
     Q_OBJECT
 public:
-    WebEngineBridge(QWebEnginePage* page, SiteHandlers handlers,
-                    layout::ProgramFolder programFolder);
+    // ownPages: the page's own pages, which show the offline page.
+    WebEngineBridge(QWebEnginePage* page, SiteHandlers handlers, OwnPages* ownPages);
 
     QCoro::Task<> evaluateJavascript(QString source) override;
     QCoro::Task<> loadAssetPage(QString assetName, QUrl siteAddress,
@@ -35,6 +34,5 @@ private:
 
     QWebEnginePage* m_page;
     SiteHandlers m_handlers;
-    const layout::ProgramFolder m_programFolder;
-    std::map<QString, QUrl> m_assetPages; // the address each asset page was last shown under
+    OwnPages* m_ownPages;
 };

@@ -1,7 +1,7 @@
 // The entry of the site page module, looked up by name when the program starts as a site app.
 #include "site/site_module.h"
 
-#include "site/page/web_view_page.h"
+#include "site/screen/web_view_page.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #include "site/popups/popup_opener.h"
 
-#include "site/page/site_page.h"
+#include "site/page/engine_page.h"
 #include "site/popups/popup_window.h"
 #include "site/web_address.h"
 

@@ -8,7 +8,7 @@
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
 class QWidget;
-class SitePage;
+class EnginePage;
 
 // Opens the pop-ups a site asks for (window.open with a size: the engine's InNewDialog) in a
 // PopupWindow of the program. Only web addresses are opened so. The pop-up's page is made by
@@ -18,7 +18,7 @@ class PopupOpener final : public QObject {
     Q_OBJECT
 public:
     // Makes the page of a pop-up's view; `window` is the pop-up, which parents its dialogs.
-    using MakePage = std::function<SitePage*(QWebEngineView* view, QWidget* window)>;
+    using MakePage = std::function<EnginePage*(QWebEngineView* view, QWidget* window)>;
 
     PopupOpener(MakePage makePage, QWidget* opener);
 

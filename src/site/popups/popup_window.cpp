@@ -1,6 +1,6 @@
 #include "site/popups/popup_window.h"
 
-#include "site/page/site_page.h"
+#include "site/page/engine_page.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -30,7 +30,7 @@ PopupWindow::PopupWindow(const PopupOpener::MakePage& makePage, QWidget* opener,
     // window.close() closes the window through the page set-up's close guard, like any close.
     // A close while one of the page's dialogs is up waits until the page's call has returned.
     connect(
-        m_page, &SitePage::dialogAnswered, this,
+        m_page, &EnginePage::dialogAnswered, this,
         [this] {
             if (m_closing)
                 deleteLater();
@@ -43,7 +43,7 @@ PopupWindow::~PopupWindow() {
     delete m_view; // the page before the profile, which the site's view owns
 }
 
-SitePage* PopupWindow::page() const {
+EnginePage* PopupWindow::page() const {
     return m_page;
 }
 

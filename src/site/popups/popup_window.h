@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QWebEngineView;
-class SitePage;
+class EnginePage;
 
 // A small window of the program for a page the site opened as a pop-up (a "sign in with …"
 // window). Its page is set up by `makePage` as every page of the site app is (same profile as the
@@ -19,7 +19,7 @@ public:
     PopupWindow(const PopupOpener::MakePage& makePage, QWidget* opener, QSize requestedSize);
     ~PopupWindow() override;
 
-    SitePage* page() const;
+    EnginePage* page() const;
     QWebEngineView* view() const;
 
 protected:
@@ -29,6 +29,6 @@ private:
     void updateTitle();
 
     QWebEngineView* m_view = nullptr;
-    SitePage* m_page = nullptr;
+    EnginePage* m_page = nullptr;
     bool m_closing = false;
 };

@@ -1,7 +1,7 @@
 #include "site/recovery/hang_watch.h"
 
+#include "site/dialogs/unresponsive_question.h"
 #include "site/recovery/page_recovery.h"
-#include "site/recovery/unresponsive_question.h"
 #include "toolkit/widget_tree_filter.h"
 
 #include <QEvent>

@@ -1,6 +1,7 @@
 #include "site/recovery/page_recovery.h"
 
 #include "platform/other_process.h"
+#include "site/own_pages/own_pages.h"
 #include "site/page/page_keys.h"
 #include "site/web_address.h"
 
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -20,11 +22,11 @@ bool isBlank(const QUrl& url) {
 
 } // namespace
 
-PageRecovery::PageRecovery(QWebEnginePage* page, QUrl home, Hooks hooks)
+PageRecovery::PageRecovery(QWebEnginePage* page, QUrl home, OwnPages* ownPages)
     : QObject(page)
     , m_page(page)
     , m_home(std::move(home))
-    , m_hooks(std::move(hooks)) {
+    , m_ownPages(ownPages) {
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageRecovery::onTerminated);
     connect(page, &QWebEnginePage::loadStarted, this, [this] { m_stopped = false; });
     if (m_home.isEmpty())
@@ -61,7 +63,7 @@ void PageRecovery::loadHome() {
 
 void PageRecovery::reload() {
     const QUrl shown = m_page->url();
-    if (m_stopped || isBlank(shown) || (m_hooks.isProgramPage && m_hooks.isProgramPage(shown)))
+    if (m_stopped || isBlank(shown) || m_ownPages->isOwn(shown))
         loadHome();
     else
         m_page->triggerAction(QWebEnginePage::Reload);
@@ -100,16 +102,20 @@ void PageRecovery::onTerminated(QWebEnginePage::RenderProcessTerminationStatus s
         QTimer::singleShot(0, this, &PageRecovery::loadHome);
         return;
     }
-    const Stop why =
+    const LoadFailureKind why =
         memory >= memoryKillBytes || static_cast<unsigned int>(exitCode) == windowsOutOfMemoryCode
-            ? Stop::OutOfMemory
-            : Stop::Crashed;
+            ? LoadFailureKind::PageOutOfMemory
+            : LoadFailureKind::PageCrashed;
     std::fprintf(stderr, "The page's process ended (status %d, code %d) holding %llu MiB%s.\n",
                  int(status), exitCode, static_cast<unsigned long long>(memory >> 20),
-                 why == Stop::OutOfMemory ? ", too much" : "");
+                 why == LoadFailureKind::PageOutOfMemory ? ", too much" : "");
     emit stopped(why);
     QTimer::singleShot(0, this, [this, why, exitCode] {
-        if (m_hooks.showStopped)
-            m_hooks.showStopped(why, exitCode, m_home);
+        try {
+            m_ownPages->show(OwnPages::offlineAsset, m_home, LoadFailureReason{why, exitCode});
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "The page that says the page stopped cannot be shown: %s\n",
+                         e.what());
+        }
     });
 }

@@ -1,34 +1,28 @@
 #pragma once
 
+#include "site/own_pages/load_failure.h"
+
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 
 #include <cstdint>
-#include <functional>
+
+class OwnPages;
 
 // Brings a page back when its page process has gone (crashed, killed, or ended by the engine for
 // taking too much memory) or is stuck, and takes the user back to the page's own address (the
 // site's, or the one a pop-up was opened at) from a blank or stopped page. Lives as the page's
 // child.
 //
-// A page whose process has gone is replaced by the program's page saying that the page stopped
-// (and, when it held a great deal of memory at the end, that this was why), with a way to load
-// the address again; it is never reloaded on its own, so a site that ends its process again at
-// once cannot start a loop.
+// A page whose process has gone is replaced by the program's own page (see OwnPages) saying that
+// the page stopped (and, when it held a great deal of memory at the end, that this was why), with
+// a way to load the address again; it is never reloaded on its own, so a site that ends its process
+// again at once cannot start a loop.
 class PageRecovery final : public QObject {
     Q_OBJECT
 public:
-    enum class Stop { Crashed, OutOfMemory };
-
-    struct Hooks {
-        // Shows the program's page saying that the page stopped, offering to load home again.
-        std::function<void(Stop why, int exitCode, const QUrl& home)> showStopped;
-        // Whether an address is one of the program's own pages (the stopped or offline page).
-        std::function<bool(const QUrl& url)> isProgramPage;
-    };
-
     // A page process holding at least this much at its last look ended for its memory: the
     // engine ends one near 4 GB, and a page process rarely holds a tenth of that.
     static constexpr std::uint64_t memoryKillBytes = std::uint64_t(1) << 30;
@@ -36,7 +30,8 @@ public:
     static constexpr int memoryLookMs = 1000;
 
     // home is the page's own address; when empty (a pop-up), the first web address it shows.
-    PageRecovery(QWebEnginePage* page, QUrl home, Hooks hooks);
+    // ownPages: the page's own pages, where the stopped page is shown.
+    PageRecovery(QWebEnginePage* page, QUrl home, OwnPages* ownPages);
 
     QUrl home() const;
 
@@ -57,8 +52,9 @@ public:
     bool isStopped() const;
 
 signals:
-    // The page's process has gone and the stopped page is being shown.
-    void stopped(PageRecovery::Stop why);
+    // The page's process has gone (PageCrashed or PageOutOfMemory) and the stopped page is being
+    // shown.
+    void stopped(LoadFailureKind why);
 
 private:
     void onTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
@@ -66,7 +62,7 @@ private:
 
     QWebEnginePage* m_page;
     QUrl m_home;
-    const Hooks m_hooks;
+    OwnPages* m_ownPages;
     QTimer m_memoryLook;
     std::uint64_t m_lastMemory = 0;
     bool m_ending = false;  // the program ends the process itself, to load home after

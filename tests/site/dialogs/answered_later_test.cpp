@@ -2,7 +2,7 @@
 // answers, and holds no other page of the process meanwhile: the engine goes on loading and
 // running the other pages. Real engine, local HTTP server, real widgets.
 #include "site/dialogs/script_dialogs.h"
-#include "site/page/site_page.h"
+#include "site/page/engine_page.h"
 #include "site/support/page_fixtures.h"
 #include "site/support/top_levels.h"
 #include "support/wait_until.h"
@@ -25,7 +25,7 @@ namespace {
 struct OtherPage {
     explicit OtherPage(QWebEngineProfile* profile)
         : view(std::make_unique<QWebEngineView>())
-        , page(new SitePage(profile, view.get())) {
+        , page(new EnginePage(profile, view.get())) {
         view->setPage(page);
         view->resize(400, 300);
         view->show();
@@ -51,7 +51,7 @@ struct OtherPage {
     }
 
     std::unique_ptr<QWebEngineView> view;
-    SitePage* page;
+    EnginePage* page;
 };
 
 struct Question {

@@ -1,7 +1,7 @@
 // The program's own dialogs for a script's alert(), confirm() and prompt(), and the stop to
 // endless ones. Real engine, local HTTP server, real widgets and key events.
 #include "site/dialogs/script_dialogs.h"
-#include "site/page/site_page.h"
+#include "site/page/engine_page.h"
 #include "site/support/page_fixtures.h"
 #include "site/support/top_levels.h"
 #include "support/wait_until.h"

@@ -305,7 +305,7 @@ TEST(SitePage, ComposingThePageAgainNeitherReloadsNorReplacesTheView) {
     SiteFixture site;
     site.start(server.url("/"));
     ASSERT_TRUE(waitUntil([&] { return site.titles.size() == 1; }));
-    SiteWebView* first = site.webView();
+    BrowsingArea* first = site.webView();
     site.state()->build();
     site.state()->build();
     QTest::qWait(1000);

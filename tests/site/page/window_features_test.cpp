@@ -3,7 +3,7 @@
 // engine, local HTTP server, real key and mouse events; openbox as the window manager.
 #include "site/page/full_screen.h"
 #include "site/page/link_bubble.h"
-#include "site/page/page_menu.h"
+#include "site/screen/page_menu.h"
 #include "site/support/page_fixtures.h"
 #include "site/support/top_levels.h"
 #include "support/wait_until.h"

@@ -1,7 +1,7 @@
 // Sign-in pop-ups: a window of the program for a sized window.open(), set up as the site's own
 // page is. Real engine, local HTTP server, real widgets and mouse clicks.
+#include "site/page/engine_page.h"
 #include "site/page/find_bar.h"
-#include "site/page/site_page.h"
 #include "site/popups/popup_window.h"
 #include "site/support/page_fixtures.h"
 #include "site/support/top_levels.h"

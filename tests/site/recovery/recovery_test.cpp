@@ -1,7 +1,7 @@
 // A page whose process is gone or stuck, with the real engine against a local server: the real
 // page process is killed, or ended by the engine for its memory, or stuck in a script that never
 // ends; the page says so in the program's words and offers the site again, never in a loop.
-#include "site/recovery/unresponsive_question.h"
+#include "site/dialogs/unresponsive_question.h"
 #include "site/support/http_server.h"
 #include "site/support/site_fixture.h"
 #include "support/wait_until.h"

@@ -96,7 +96,7 @@ WebViewPageState* SiteFixture::state() const {
     return static_cast<WebViewPageState*>(m_state.get());
 }
 
-SiteWebView* SiteFixture::webView() const {
+BrowsingArea* SiteFixture::webView() const {
     return state()->webView();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "site/page/site_web_view.h"
-#include "site/page/web_view_page.h"
-#include "site/page/web_view_page_state.h"
+#include "site/screen/browsing_area.h"
+#include "site/screen/web_view_page.h"
+#include "site/screen/web_view_page_state.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,7 +28,7 @@ public:
     void stop();
 
     WebViewPageState* state() const;
-    SiteWebView* webView() const;
+    BrowsingArea* webView() const;
     QWebEnginePage* page() const;
     QString homeFolder() const;
     QString downloadsFolder() const;

@@ -1,6 +1,6 @@
-#include "site/page/web_view_page.h"
+#include "site/screen/web_view_page.h"
 
-#include "site/page/web_view_page_state.h"
+#include "site/screen/web_view_page_state.h"
 
 WebViewPage::WebViewPage(QString url_, SiteServices services)
     : url(std::move(url_))

@@ -1,6 +1,6 @@
-#include "site/page/web_view_page_state.h"
+#include "site/screen/web_view_page_state.h"
 
-#include "site/page/site_web_view.h"
+#include "site/screen/browsing_area.h"
 
 #include <QPalette>
 #include <QVBoxLayout>
@@ -24,11 +24,11 @@ void WebViewPageState::build() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_webView = new SiteWebView(settings, m_url, m_services, page);
+    m_webView = new BrowsingArea(settings, m_url, m_services, page);
     layout->addWidget(m_webView);
     page->setFocusProxy(m_webView);
 }
 
-SiteWebView* WebViewPageState::webView() const {
+BrowsingArea* WebViewPageState::webView() const {
     return m_webView;
 }

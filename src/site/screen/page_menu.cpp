@@ -1,4 +1,4 @@
-#include "site/page/page_menu.h"
+#include "site/screen/page_menu.h"
 
 #include "site/page/page_action_names.h"
 #include "site/permissions/permission_memory.h"

@@ -1,19 +1,18 @@
-#include "site/page/page_set_up.h"
+#include "site/screen/page_set_up.h"
 
 #include "site/capture/capture_bar.h"
 #include "site/closing/close_guard.h"
 #include "site/downloads/automatic_download_guard.h"
-#include "site/links/asset_page.h"
 #include "site/links/external_app_prompt.h"
 #include "site/links/page_links.h"
+#include "site/own_pages/own_pages.h"
+#include "site/page/engine_page.h"
 #include "site/page/find_bar.h"
 #include "site/page/full_screen.h"
 #include "site/page/keyboard_focus.h"
 #include "site/page/link_bubble.h"
 #include "site/page/page_keys.h"
-#include "site/page/page_menu.h"
 #include "site/page/page_zoom.h"
-#include "site/page/site_page.h"
 #include "site/page/web_engine_settings_adapter.h"
 #include "site/permissions/permission_memory.h"
 #include "site/permissions/permission_prompt.h"
@@ -23,12 +22,11 @@
 #include "site/recovery/hang_watch.h"
 #include "site/recovery/page_recovery.h"
 #include "site/removal/removal_offer.h"
+#include "site/screen/page_menu.h"
 #include "site/spelling/custom_words.h"
 #include "site/zoom/zoom_memory.h"
 
 #include <QWebEngineView>
-
-#include <cstdio>
 
 namespace {
 
@@ -36,21 +34,6 @@ QCoro::Task<bool> askIfStillThere(QPointer<ExternalAppPrompt> prompt, QString sc
     if (!prompt)
         co_return false;
     co_return co_await prompt->ask(scheme);
-}
-
-// Shows, in place of a page whose process has gone, the program's page saying that it stopped.
-void showStopped(QWebEnginePage* page, const layout::ProgramFolder& programFolder, const QUrl& home,
-                 PageRecovery::Stop why, int exitCode) {
-    const LoadFailureReason reason{why == PageRecovery::Stop::OutOfMemory
-                                       ? LoadFailureKind::PageOutOfMemory
-                                       : LoadFailureKind::PageCrashed,
-                                   exitCode};
-    try {
-        page->load(assetpage::telling(
-            assetpage::document(programFolder, SiteHandlers::offlineAsset), home, reason));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "The page that says the page stopped cannot be shown: %s\n", e.what());
-    }
 }
 
 } // namespace
@@ -74,8 +57,8 @@ PageSetUp::PageSetUp(const WebViewSettings& settings, QWebEngineProfile* profile
         m_removal = new RemovalOffer(services, owner);
 }
 
-SitePage* PageSetUp::makePage(QWebEngineView* view, QWidget* area, const QUrl& home) {
-    auto* page = new SitePage(m_profile, view); // the program's own script dialogs
+EnginePage* PageSetUp::makePage(QWebEngineView* view, QWidget* area, const QUrl& home) {
+    auto* page = new EnginePage(m_profile, view); // the program's own script dialogs
     webengine::applyToPage(m_settings, *page);
     view->setPage(page);
 
@@ -98,15 +81,7 @@ SitePage* PageSetUp::makePage(QWebEngineView* view, QWidget* area, const QUrl& h
     m_downloadGuard->watch(area);
     new PagePrinter(page, area, m_printModuleFile);
 
-    auto* recovery = new PageRecovery(
-        page, home,
-        PageRecovery::Hooks{
-            [page, programFolder = m_programFolder](PageRecovery::Stop why, int exitCode,
-                                                    const QUrl& pageHome) {
-                showStopped(page, programFolder, pageHome, why, exitCode);
-            },
-            // The program's own pages are its data: documents; the engine lets no site open one.
-            [](const QUrl& url) { return url.scheme() == QLatin1String("data"); }});
+    auto* recovery = new PageRecovery(page, home, new OwnPages(page, m_programFolder));
     recovery->bindKeys(area);
     new HangWatch(view, recovery, [page] { return page->dialogs().isAsking(); });
     new CloseGuard(view, page);

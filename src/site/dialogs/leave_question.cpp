@@ -1,4 +1,4 @@
-#include "site/closing/leave_question.h"
+#include "site/dialogs/leave_question.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "site/page/site_page.h"
+#include "site/page/engine_page.h"
 
-#include "site/closing/leave_question.h"
+#include "site/dialogs/leave_question.h"
 #include "site/dialogs/page_dialog.h"
 #include "site/dialogs/page_request.h"
 #include "site/page/answered_later.h"
@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
-SitePage::SitePage(QWebEngineProfile* profile, QWidget* view)
+EnginePage::EnginePage(QWebEngineProfile* profile, QWidget* view)
     : QWebEnginePage(profile, view)
     , m_view(view)
     , m_dialogs(view)
@@ -52,16 +52,16 @@ SitePage::SitePage(QWebEngineProfile* profile, QWidget* view)
             });
 }
 
-SitePage::~SitePage() {
+EnginePage::~EnginePage() {
     // Before the engine's side of the page goes: nothing may answer into it from now on.
     answeredlater::forget(*this);
 }
 
-ScriptDialogs& SitePage::dialogs() {
+ScriptDialogs& EnginePage::dialogs() {
     return m_dialogs;
 }
 
-void SitePage::askScript(ScriptQuestion* question) {
+void EnginePage::askScript(ScriptQuestion* question) {
     const bool leaving = question->kind() == ScriptQuestion::Kind::Leave;
     if (leaving)
         emit leaveAsked();
@@ -74,17 +74,17 @@ void SitePage::askScript(ScriptQuestion* question) {
     m_dialogs.ask(question);
 }
 
-void SitePage::askSignIn(SignInQuestion* question) {
+void EnginePage::askSignIn(SignInQuestion* question) {
     connect(question, &PageRequest::closed, question, &QObject::deleteLater);
     m_signIn.ask(question);
 }
 
-void SitePage::askFiles(FileQuestion* question) {
+void EnginePage::askFiles(FileQuestion* question) {
     connect(question, &PageRequest::closed, question, &QObject::deleteLater);
     m_files.choose(m_view, question);
 }
 
-bool SitePage::askAndWait(ScriptQuestion* question) {
+bool EnginePage::askAndWait(ScriptQuestion* question) {
     const QPointer<ScriptQuestion> asked = question;
     askScript(question);
     pagedialog::waitFor(question, m_view);
@@ -94,18 +94,18 @@ bool SitePage::askAndWait(ScriptQuestion* question) {
     return asked && asked->accepted();
 }
 
-void SitePage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
+void EnginePage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
     askAndWait(new ScriptQuestion(ScriptQuestion::Kind::Alert, securityOrigin, msg, {}, {}));
 }
 
-bool SitePage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {
+bool EnginePage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {
     const auto kind = leavequestion::isEngineQuestion(msg) ? ScriptQuestion::Kind::Leave
                                                            : ScriptQuestion::Kind::Confirm;
     return askAndWait(new ScriptQuestion(kind, securityOrigin, msg, {}, {}));
 }
 
-bool SitePage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
-                                const QString& defaultValue, QString* result) {
+bool EnginePage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+                                  const QString& defaultValue, QString* result) {
     QString typed;
     auto* question =
         new ScriptQuestion(ScriptQuestion::Kind::Prompt, securityOrigin, msg, defaultValue,
@@ -116,17 +116,18 @@ bool SitePage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
     return yes;
 }
 
-void SitePage::setNavigationFilter(NavigationFilter filter) {
+void EnginePage::setNavigationFilter(NavigationFilter filter) {
     m_filter = std::move(filter);
 }
 
-bool SitePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (m_filter && !m_filter(url, isMainFrame))
         return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
-QStringList SitePage::chooseFiles(FileSelectionMode mode, const QStringList&, const QStringList&) {
+QStringList EnginePage::chooseFiles(FileSelectionMode mode, const QStringList&,
+                                    const QStringList&) {
     QStringList chosen;
     auto* question =
         new FileQuestion(mode, [&chosen](const QStringList& files) { chosen = files; });

@@ -1,4 +1,4 @@
-#include "site/files/file_chooser.h"
+#include "site/dialogs/file_chooser.h"
 
 #include "site/dialogs/page_request.h"
 #include "toolkit/quit_on_close.h"

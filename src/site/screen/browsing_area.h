@@ -14,12 +14,12 @@ class QWebEngineView;
 // PageSetUp: the menu, keys, zoom, full screen, permission questions...), and what the main window
 // adds (downloads, desktop notifications, spelling, the unread count on the app's launcher). It
 // loads its initial request once, when it is made.
-class SiteWebView final : public QWidget {
+class BrowsingArea final : public QWidget {
     Q_OBJECT
 public:
-    SiteWebView(const WebViewSettings& settings, const QString& url, const SiteServices& services,
-                QWidget* parent = nullptr);
-    ~SiteWebView() override;
+    BrowsingArea(const WebViewSettings& settings, const QString& url, const SiteServices& services,
+                 QWidget* parent = nullptr);
+    ~BrowsingArea() override;
 
     QWebEngineView* view() const;
     QWebEnginePage* page() const;

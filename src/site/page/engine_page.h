@@ -1,8 +1,8 @@
 #pragma once
 
 #include "site/dialogs/authentication_prompt.h"
+#include "site/dialogs/file_chooser.h"
 #include "site/dialogs/script_dialogs.h"
-#include "site/files/file_chooser.h"
 
 #include <QWebEnginePage>
 
@@ -20,11 +20,11 @@ class SignInQuestion;
 // every navigation before the engine acts on it and refuse it: an address of a scheme the engine
 // does not open itself would otherwise be handed to the system by the engine, without a word to
 // the program.
-class SitePage final : public QWebEnginePage {
+class EnginePage final : public QWebEnginePage {
     Q_OBJECT
 public:
-    SitePage(QWebEngineProfile* profile, QWidget* view);
-    ~SitePage() override;
+    EnginePage(QWebEngineProfile* profile, QWidget* view);
+    ~EnginePage() override;
 
     ScriptDialogs& dialogs();
 

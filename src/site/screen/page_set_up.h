@@ -18,7 +18,7 @@ class PopupOpener;
 class QWebEngineProfile;
 class QWebEngineView;
 class RemovalOffer;
-class SitePage;
+class EnginePage;
 class ZoomMemory;
 
 // The one set-up of every page the site app shows, the main page and each sign-in pop-up alike. A
@@ -45,7 +45,7 @@ public:
     // menu, find in page, the zoom keys with each site's zoom kept, the back and forward keys,
     // full screen (F11 too) and where a link goes; the keys a page may want are its own first
     // (see PageKeys).
-    SitePage* makePage(QWebEngineView* view, QWidget* area, const QUrl& home = QUrl());
+    EnginePage* makePage(QWebEngineView* view, QWidget* area, const QUrl& home = QUrl());
 
     // The handlers the main page's loads are answered by; every page's links go to them too, each
     // page asking about other programs over its own window.

@@ -1,4 +1,4 @@
-#include "site/recovery/unresponsive_question.h"
+#include "site/dialogs/unresponsive_question.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "site/page/site_web_view.h"
+#include "site/screen/browsing_area.h"
 
 #include "platform/startup_trace.h"
 #include "site/badges/launcher_badge.h"
@@ -10,12 +10,13 @@
 #include "site/links/web_engine_bridge.h"
 #include "site/notifications/desktop_notifier.h"
 #include "site/notifications/notification_presenter.h"
+#include "site/own_pages/own_pages.h"
 #include "site/page/browser_identity.h"
+#include "site/page/engine_page.h"
 #include "site/page/engine_set_up.h"
-#include "site/page/page_set_up.h"
-#include "site/page/site_page.h"
 #include "site/page/site_profile.h"
 #include "site/popups/popup_window.h"
+#include "site/screen/page_set_up.h"
 #include "site/spelling/spell_checking.h"
 
 #include <QVBoxLayout>
@@ -37,8 +38,8 @@ void showUnreadCountOnLauncher(QWebEnginePage* page, const QString& title, QObje
 
 } // namespace
 
-SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
-                         const SiteServices& services, QWidget* parent)
+BrowsingArea::BrowsingArea(const WebViewSettings& settings, const QString& url,
+                           const SiteServices& services, QWidget* parent)
     : QWidget(parent) {
     const QString title = QString::fromStdString(services.programFolder.title());
     // What the engine takes only when it starts, with the first profile of the process.
@@ -59,7 +60,7 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     platform::startuptrace::mark("page");
     showUnreadCountOnLauncher(m_page, title, this);
 
-    auto* bridge = new WebEngineBridge(m_page, pages->handlers(), services.programFolder);
+    auto* bridge = new WebEngineBridge(m_page, pages->handlers(), OwnPages::of(m_page));
     new NotificationPresenter(m_profile, notifier, this, m_page);
 
     auto* layout = new QVBoxLayout(this);
@@ -78,21 +79,21 @@ SiteWebView::SiteWebView(const WebViewSettings& settings, const QString& url,
     platform::startuptrace::mark("page requested");
 }
 
-SiteWebView::~SiteWebView() {
+BrowsingArea::~BrowsingArea() {
     // The pages must go before their profile, or the engine keeps the profile's data unsaved.
     qDeleteAll(findChildren<PopupWindow*>(Qt::FindDirectChildrenOnly));
     delete m_view;
     delete m_profile;
 }
 
-QWebEngineView* SiteWebView::view() const {
+QWebEngineView* BrowsingArea::view() const {
     return m_view;
 }
 
-QWebEnginePage* SiteWebView::page() const {
+QWebEnginePage* BrowsingArea::page() const {
     return m_page;
 }
 
-QWebEngineProfile* SiteWebView::profile() const {
+QWebEngineProfile* BrowsingArea::profile() const {
     return m_profile;
 }

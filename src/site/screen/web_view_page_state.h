@@ -1,11 +1,11 @@
 #pragma once
 
-#include "site/page/web_view_page.h"
 #include "site/page/web_view_settings.h"
+#include "site/screen/web_view_page.h"
 
 #include <QPointer>
 
-class SiteWebView;
+class BrowsingArea;
 
 // The state of the site page: its web view configuration, made once with the state. build()
 // composes a plain white page whose body is the site's web view.
@@ -18,11 +18,11 @@ public:
     void build() override;
 
     // The web view once build() has made it; for tests and the window's focus.
-    SiteWebView* webView() const;
+    BrowsingArea* webView() const;
 
 private:
     const QString m_url;
     const SiteServices m_services;
     // Only so that a later build() finds the view it made instead of making (and loading) another.
-    QPointer<SiteWebView> m_webView;
+    QPointer<BrowsingArea> m_webView;
 };

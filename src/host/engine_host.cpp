@@ -10,6 +10,7 @@
 #include "platform/peer_user.h"
 #include "toolkit/profile_place.h"
 #include "toolkit/single_instance.h"
+#include "toolkit/utf8_text.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -32,10 +33,6 @@ constexpr int wholeMessageWithinMs = 2000;
 // How often a start tries again to reach a host that holds its place but does not listen yet.
 constexpr std::chrono::milliseconds retryListeningMs{10};
 
-QString q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
 std::string variable(const char* name) {
     return platform::environmentVariable(name).value_or(std::string());
 }
@@ -52,7 +49,7 @@ QString lockFileFor(const QString& address, const std::string& build) {
 #ifdef _WIN32
     // A pipe's name is no file: the lock lives among the user's profiles.
     QDir().mkpath(profileplace::storageRoot());
-    return profileplace::storageRoot() + QStringLiteral("/engine-") + q(build) +
+    return profileplace::storageRoot() + QStringLiteral("/engine-") + qString(build) +
            QStringLiteral(".lock");
 #else
     (void)build;
@@ -88,7 +85,7 @@ std::optional<handover::Request> thisStart(bool accessible) {
 std::optional<QString> addressFor(const std::string& build) {
     try {
         if (const std::optional<std::string> address = platform::engineHostAddress(build))
-            return q(*address);
+            return qString(*address);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Site apps cannot share one web engine: %s\n", e.what());
     }
@@ -281,7 +278,7 @@ void Host::answer(const handover::Request& request, std::function<void(handover:
         return reply(refused("ending"));
     if (std::string why = handover::refusalOf(request, m_own); !why.empty())
         return reply(refused(std::move(why)));
-    if (!QFileInfo(q(request.exe)).isFile())
+    if (!QFileInfo(qString(request.exe)).isFile())
         return reply(refused("path"));
 
     // What a start of that app would do: its folder, its configuration read once, by the same
@@ -296,7 +293,7 @@ void Host::answer(const handover::Request& request, std::function<void(handover:
     if (!address)
         return reply(refused("config"));
 
-    const QString name = q(folder.title());
+    const QString name = qString(folder.title());
     // Removed, its folder kept only for the apps still open: started by hand, it runs alone, and
     // its own start finds it is no install folder any more or begins it afresh.
     if (m_apps.isRemoved(name))
@@ -312,7 +309,7 @@ void Host::answer(const handover::Request& request, std::function<void(handover:
     // Opened once its window is up; a start that fails is told, and runs alone to say why.
     reply({handover::Outcome::Opening, {}});
     m_apps.open(
-        folder, q(*address), std::move(instance), QByteArray::fromStdString(request.startup),
+        folder, qString(*address), std::move(instance), QByteArray::fromStdString(request.startup),
         [reply](bool started) {
             reply(started ? handover::Answer{handover::Outcome::Opened, {}} : refused("failed"));
         });

@@ -12,10 +12,6 @@ namespace platform {
 
 namespace {
 
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
-
 // A folder's status, the folder itself and not what a link points to.
 bool folderStatus(const std::string& path, struct stat& status) {
     return ::lstat(path.c_str(), &status) == 0;

@@ -100,4 +100,13 @@ std::optional<std::string> socketFolder(std::size_t longestPath, const Environme
     return ownTemporaryFolder(longestPath, env);
 }
 
+std::string socketPath(const std::string& name, const EnvironmentLookup& env) {
+    // The shortest folder, "/tmp/tessarine-<user id>", must fit before the name.
+    const std::string shortest = "/tmp/tessarine-" + std::to_string(::geteuid()) + "/";
+    if (shortest.size() + name.size() > longestSocketPath)
+        throw Error("The name " + quoted(name) + " is too long for a local socket.");
+    // Never nothing on this system.
+    return *socketFolder(longestSocketPath - 1 - name.size(), env) + '/' + name;
+}
+
 } // namespace platform

@@ -27,6 +27,7 @@
 #include "toolkit/single_instance.h"
 #include "toolkit/system_language.h"
 #include "toolkit/theme.h"
+#include "toolkit/utf8_text.h"
 #include "toolkit/window_setup.h"
 
 #include <QApplication>
@@ -49,10 +50,6 @@ constexpr QRgb seedColour = 0xFF2196F3;
 // answers from its event loop, which loading the web engine keeps busy for a moment while it
 // starts; a copy that has not answered by then is hung or stopped.
 constexpr std::chrono::milliseconds handOverPatience{5000};
-
-QString q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 bool fileExists(const QString& path) {
     return QFileInfo(path).isFile();
@@ -102,7 +99,7 @@ std::string ownName() {
 // loaded, so a later start costs next to nothing. Nothing when this start is to end, with `status`.
 std::unique_ptr<SingleInstance> guardProfile(const std::string& name, int& status,
                                              std::chrono::milliseconds patience) {
-    const QString folder = profileplace::storageFolder(q(name));
+    const QString folder = profileplace::storageFolder(qString(name));
     auto instance = std::make_unique<SingleInstance>(folder, serverNameFor(folder));
     switch (instance->claim(patience)) {
     case SingleInstance::Claim::First:
@@ -152,19 +149,19 @@ QCoro::Task<> startBuilder(QMainWindow& window, QtWindowManager& windowManager,
     co_await windowManager.ensureInitialized();
 
     const layout::ProgramFolder programFolder(platform::executablePath());
-    const QString title = q(programFolder.title());
+    const QString title = qString(programFolder.title());
     QGuiApplication::setDesktopFileName(title);
 
     WindowOptions options;
     options.title = title;
-    const QStringList iconPaths{q(programFolder.windowIconFile())};
+    const QStringList iconPaths{qString(programFolder.windowIconFile())};
     startDetached(runWindowSetUp(windowManager, options,
                                  [&windowManager, iconPaths]() {
                                      return showWindow(windowManager, iconPaths, &fileExists);
                                  }),
                   "Window set-up");
 
-    loadIconFont(q(programFolder.iconFontFile()));
+    loadIconFont(qString(programFolder.iconFontFile()));
     shell = std::make_unique<ApplicationShell>(window, std::make_unique<VeltoWebViewBuilder>(),
                                                lightThemeFromSeed(QColor::fromRgba(seedColour)));
     shell->run();
@@ -214,8 +211,8 @@ int runSiteApps(std::unique_ptr<SingleInstance> instance, const std::string& add
             host->stop();
         QCoreApplication::quit();
     });
-    apps.open(layout::ProgramFolder(platform::executablePath()), q(address), std::move(instance),
-              startupId);
+    apps.open(layout::ProgramFolder(platform::executablePath()), qString(address),
+              std::move(instance), startupId);
     const int status = QCoreApplication::exec();
     removal = apps.takeLastRemoval();
     return status;
@@ -238,7 +235,7 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
     platform::startuptrace::mark("toolkit");
     // Qt's default application name keeps the extension; the desktop matches windows to their
     // launcher by this one. Set before any window exists.
-    QCoreApplication::setApplicationName(q(name));
+    QCoreApplication::setApplicationName(qString(name));
     systemlanguage::install(app);
     quietenQtReports(&platform::environmentVariable);
     quitOnTerminationSignals(&app);

@@ -20,15 +20,6 @@ namespace install_files {
 
 namespace {
 
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
-
-std::string reason(const std::error_code& error) {
-    std::string text = error.message();
-    return text.empty() ? "error " + std::to_string(error.value()) : text;
-}
-
 // The system's reason for a failed write, or a plainer one when something of the other kind
 // stands where the file or folder was to go (the system's words there are "Invalid argument" and
 // the like).
@@ -39,7 +30,7 @@ std::string writeFailure(const std::string& path, const std::error_code& error, 
         return "a file stands in its place";
     if (!wantFolder && fs::is_directory(status))
         return "a folder stands in its place";
-    return reason(error);
+    return reasonOf(error);
 }
 
 constexpr std::string_view temporaryPrefix = ".tessarine-";
@@ -71,7 +62,7 @@ Error copyFailure(const std::string& source, const std::string& target, const st
 // none.
 Error systemCopyFailure(const std::string& source, const std::string& target, int code) {
     return copyFailure(source, target,
-                       reason(std::error_code(code ? code : EIO, std::generic_category())));
+                       reasonOf(std::error_code(code ? code : EIO, std::generic_category())));
 }
 
 // The copy where no file has the target's name yet: there is nothing to keep whole, so the bytes go
@@ -107,7 +98,7 @@ void copyByReadingAndWriting(const std::string& source, const std::string& targe
     std::error_code error;
     const fs::file_status sourceStatus = fs::status(toFsPath(source), error);
     if (error)
-        throw copyFailure(source, target, reason(error));
+        throw copyFailure(source, target, reasonOf(error));
     // A FIFO would hold the copy for good and a device (/dev/zero) would fill the disk: only a
     // regular file's bytes are copied.
     if (!fs::is_regular_file(sourceStatus))
@@ -138,7 +129,7 @@ void copyByReadingAndWriting(const std::string& source, const std::string& targe
     // them.
     fs::permissions(toFsPath(temporary), sourceStatus.permissions(), error);
     if (error)
-        throw copyFailure(source, target, reason(error));
+        throw copyFailure(source, target, reasonOf(error));
 }
 
 // The copy over a file already there (an earlier installation, a running app): the bytes go into a
@@ -183,7 +174,7 @@ fs::path canonicalFolder(const std::string& path) {
     std::error_code error;
     fs::path canonical = fs::canonical(toFsPath(path), error);
     if (error)
-        throw Error("Cannot resolve the folder " + quoted(path) + ": " + reason(error) + ".");
+        throw Error("Cannot resolve the folder " + quoted(path) + ": " + reasonOf(error) + ".");
     return canonical;
 }
 
@@ -276,7 +267,7 @@ std::vector<Entry> listFolder(const std::string& folder) {
     std::error_code error;
     fs::directory_iterator it(toFsPath(folder), error);
     const auto failed = [&folder](const std::error_code& e) {
-        return Error("Cannot list the folder " + quoted(folder) + ": " + reason(e) + ".");
+        return Error("Cannot list the folder " + quoted(folder) + ": " + reasonOf(e) + ".");
     };
     if (error)
         throw failed(error);

@@ -65,10 +65,6 @@ Decoded decodeAt(std::string_view s, std::size_t i) {
     return {cp, length, nullptr};
 }
 
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
-
 std::string systemReason(int error) {
     if (error == 0)
         return "unknown reason";

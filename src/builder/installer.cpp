@@ -32,15 +32,6 @@ const QString warningMessage = QStringLiteral(
 const QString startLine = QStringLiteral("🚀 بدء عملية التثبيت الذكي...\n");
 const QString failurePrefix = QStringLiteral("❌ خطأ: ");
 
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
-
-std::string reason(const std::error_code& error) {
-    std::string text = error.message();
-    return text.empty() ? "error " + std::to_string(error.value()) : text;
-}
-
 // The text after the log line's prefix: what failed and where, in the failed operation's words.
 std::string describe(const std::exception_ptr& failure) {
     try {
@@ -49,7 +40,7 @@ std::string describe(const std::exception_ptr& failure) {
     } catch (const QUnhandledException&) {
         return "An operation failed without saying why.";
     } catch (const fs::filesystem_error& e) {
-        std::string text = reason(e.code());
+        std::string text = reasonOf(e.code());
         if (!e.path1().empty())
             text += ": " + quoted(fromFsPath(e.path1()));
         if (!e.path2().empty())

@@ -3,13 +3,13 @@
 #include "app/install_layout.h"
 #include "host/site_apps.h"
 #include "platform/build_identity.h"
-#include "platform/early_socket.h"
 #include "platform/engine_host_address.h"
 #include "platform/environment.h"
 #include "platform/executable_path.h"
-#include "platform/peer_user.h"
+#include "toolkit/local_channel_client.h"
 #include "toolkit/profile_place.h"
 #include "toolkit/single_instance.h"
+#include "toolkit/utf8_text.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -18,23 +18,14 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <thread>
 
 namespace enginehost {
 
 namespace {
 
 // A later start says what it has to say at once; a connection that has not within this is dropped.
-constexpr int wholeMessageWithinMs = 2000;
-
-// How often a start tries again to reach a host that holds its place but does not listen yet.
-constexpr std::chrono::milliseconds retryListeningMs{10};
-
-QString q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
+constexpr std::chrono::milliseconds wholeMessageWithin{2000};
 
 std::string variable(const char* name) {
     return platform::environmentVariable(name).value_or(std::string());
@@ -52,7 +43,7 @@ QString lockFileFor(const QString& address, const std::string& build) {
 #ifdef _WIN32
     // A pipe's name is no file: the lock lives among the user's profiles.
     QDir().mkpath(profileplace::storageRoot());
-    return profileplace::storageRoot() + QStringLiteral("/engine-") + q(build) +
+    return profileplace::storageRoot() + QStringLiteral("/engine-") + qString(build) +
            QStringLiteral(".lock");
 #else
     (void)build;
@@ -87,8 +78,7 @@ std::optional<handover::Request> thisStart(bool accessible) {
 
 std::optional<QString> addressFor(const std::string& build) {
     try {
-        if (const std::optional<std::string> address = platform::engineHostAddress(build))
-            return q(*address);
+        return qString(platform::engineHostAddress(build));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Site apps cannot share one web engine: %s\n", e.what());
     }
@@ -99,20 +89,9 @@ std::optional<handover::Answer> handOver(const QString& address, const handover:
                                          std::chrono::milliseconds patience, bool untilListening,
                                          std::chrono::milliseconds windowPatience) {
     const QDeadlineTimer deadline(patience);
-    QLocalSocket socket;
-    for (;;) {
-        socket.connectToServer(address);
-        if (socket.waitForConnected(int(deadline.remainingTime())))
-            break;
-        // No host (the usual case for the first app), or one about to listen.
-        const bool notYet = socket.error() == QLocalSocket::ServerNotFoundError ||
-                            socket.error() == QLocalSocket::ConnectionRefusedError;
-        if (!untilListening || !notYet || deadline.hasExpired())
-            return std::nullopt;
-        socket.abort();
-        std::this_thread::sleep_for(retryListeningMs);
-    }
-    if (!platform::peerIsThisUser(socket.socketDescriptor(), true))
+    LocalChannelClient host;
+    // No host (the usual case for the first app), or one that is not this user's.
+    if (!host.connect(address, deadline, untilListening))
         return std::nullopt;
     std::string message;
     try {
@@ -122,64 +101,53 @@ std::optional<handover::Answer> handOver(const QString& address, const handover:
         std::fprintf(stderr, "This app runs with a web engine of its own: %s\n", e.what());
         return std::nullopt;
     }
-    socket.write(message.data(), qint64(message.size()));
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+    if (!host.send(QByteArrayView(message.data(), qsizetype(message.size())), deadline))
         return std::nullopt;
     // One line within the patience; when it says the host is opening the app, the final one
     // within the wait for its window.
-    QByteArray received;
-    const auto nextLine =
-        [&socket, &received](const QDeadlineTimer& until) -> std::optional<handover::Answer> {
-        while (!received.contains('\n') && received.size() < 256) {
-            if (!socket.waitForReadyRead(int(until.remainingTime())))
-                return std::nullopt;
-            received += socket.readAll();
-        }
-        const qsizetype end = received.indexOf('\n');
-        if (end < 0)
+    const auto nextAnswer =
+        [&host](const QDeadlineTimer& until) -> std::optional<handover::Answer> {
+        const std::optional<QByteArray> line = host.readLine(until);
+        if (!line)
             return std::nullopt;
-        const QByteArray line = received.left(end + 1);
-        received.remove(0, end + 1);
-        return handover::readAnswer(std::string_view(line.constData(), size_t(line.size())));
+        return handover::readAnswer(std::string_view(line->constData(), size_t(line->size())));
     };
-    const std::optional<handover::Answer> first = nextLine(deadline);
+    const std::optional<handover::Answer> first = nextAnswer(deadline);
     if (!first || first->outcome != handover::Outcome::Opening)
         return first;
-    const std::optional<handover::Answer> last = nextLine(QDeadlineTimer(windowPatience));
+    const std::optional<handover::Answer> last = nextAnswer(QDeadlineTimer(windowPatience));
     if (last && last->outcome == handover::Outcome::Opening)
         return std::nullopt; // said twice: no proper answer
     return last;
 }
 
 Claim::Claim(const QString& address, const std::string& build)
-    : m_address(address)
-    , m_lock(lockFileFor(address, build)) {
-    // Valid for as long as its holder lives; a holder that is gone leaves it stale.
-    m_lock.setStaleLockTime(0);
-}
+    : m_channel(lockFileFor(address, build), address, wholeMessageWithin) {}
 
-Claim::~Claim() {
-    if (m_socket)
-        platform::closeEarly(*m_socket, m_address.toStdString());
-    if (m_lock.isLocked())
-        m_lock.unlock();
-}
+Claim::~Claim() = default;
 
 std::unique_ptr<Claim> Claim::take(const QString& address, const std::string& build,
                                    Outcome& outcome) {
     std::unique_ptr<Claim> claim(new Claim(address, build));
-    if (!claim->m_lock.tryLock(0)) {
-        // Another process is the host, or is about to be; a lock that cannot be made at all
-        // (no such folder) says so.
-        outcome = claim->m_lock.error() == QLockFile::LockFailedError ? Outcome::HeldElsewhere
-                                                                      : Outcome::Unavailable;
+    switch (claim->m_channel.take()) {
+    case LocalChannel::Lock::Taken:
+        break;
+    case LocalChannel::Lock::HeldElsewhere:
+        // Another process is the host, or is about to be.
+        outcome = Outcome::HeldElsewhere;
+        return nullptr;
+    case LocalChannel::Lock::Unusable:
+        std::fprintf(stderr,
+                     "Later site apps run with web engines of their own: %s cannot be "
+                     "locked.\n",
+                     qPrintable(QDir::toNativeSeparators(claim->m_channel.lockFileName())));
+        outcome = Outcome::Unavailable;
         return nullptr;
     }
-    try {
-        // Holding the lock, this process owns the name: a socket a killed host left goes.
-        claim->m_socket = platform::listenEarly(address.toStdString());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Later site apps run with web engines of their own: %s\n", e.what());
+    // Holding the lock, this process owns the name: a socket a killed host left goes.
+    if (const QString why = claim->m_channel.listenEarly(); !why.isEmpty()) {
+        std::fprintf(stderr, "Later site apps run with web engines of their own: %s\n",
+                     qPrintable(why));
         outcome = Outcome::Unavailable;
         return nullptr;
     }
@@ -191,10 +159,7 @@ Host::Host(SiteApps& apps, handover::Request own, std::unique_ptr<Claim> claim)
     : m_apps(apps)
     , m_own(std::move(own))
     , m_claim(std::move(claim)) {
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server.nextPendingConnection())
-            serveConnection(socket);
-    });
+    connect(&m_claim->m_channel, &LocalChannel::connected, this, &Host::serveConnection);
 }
 
 Host::~Host() {
@@ -202,19 +167,9 @@ Host::~Host() {
 }
 
 bool Host::serve() {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    bool listening = false;
-    if (m_claim->m_socket) {
-        listening = m_server.listen(qintptr(*m_claim->m_socket));
-        if (listening)
-            m_claim->m_socket.reset(); // the server's from now on
-    } else {
-        QLocalServer::removeServer(m_claim->m_address);
-        listening = m_server.listen(m_claim->m_address);
-    }
-    if (!listening) {
-        std::fprintf(stderr, "Later site apps run with web engines of their own: %s\n",
-                     qPrintable(m_server.errorString()));
+    if (const QString why = m_claim->m_channel.listen(); !why.isEmpty()) {
+        std::fprintf(stderr, "Later site apps run with web engines of their own: %s.\n",
+                     qPrintable(why));
         m_claim.reset();
         return false;
     }
@@ -222,29 +177,15 @@ bool Host::serve() {
 }
 
 void Host::stop() {
-    if (m_server.isListening())
-        m_server.close();
-    // A host's socket file goes with its place (the server took the descriptor, not the name).
-    if (m_claim) {
-        QLocalServer::removeServer(m_claim->m_address);
-        m_claim.reset();
-    }
+    // Connections already taken in stay until the host goes: they are answered "ending".
+    if (m_claim)
+        m_claim->m_channel.close();
 }
 
-void Host::serveConnection(QLocalSocket* socket) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    auto* killTimer = new QTimer(socket);
-    killTimer->setSingleShot(true);
-    connect(killTimer, &QTimer::timeout, socket, &QLocalSocket::abort);
-    killTimer->start(wholeMessageWithinMs);
-    // Only this user's own starts are heard.
-    if (!platform::peerIsThisUser(socket->socketDescriptor(), false)) {
-        socket->abort();
-        return;
-    }
+void Host::serveConnection(QLocalSocket* socket, QTimer* silence) {
     auto* received = new QByteArray;
     connect(socket, &QObject::destroyed, [received] { delete received; });
-    connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received, killTimer] {
+    connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received, silence] {
         *received += socket->readAll();
         const std::string_view message(received->constData(), size_t(received->size()));
         switch (handover::progressOf(message)) {
@@ -258,7 +199,7 @@ void Host::serveConnection(QLocalSocket* socket) {
         }
         // Read whole: the start waits for the answer now, as long as its patience lasts.
         disconnect(socket, &QLocalSocket::readyRead, socket, nullptr);
-        killTimer->stop();
+        silence->stop();
         const auto reply = [socket = QPointer<QLocalSocket>(socket)](handover::Answer answer) {
             if (!socket)
                 return; // the start gave up waiting
@@ -277,11 +218,11 @@ void Host::serveConnection(QLocalSocket* socket) {
 }
 
 void Host::answer(const handover::Request& request, std::function<void(handover::Answer)> reply) {
-    if (!m_server.isListening())
+    if (!m_claim->m_channel.isListening())
         return reply(refused("ending"));
     if (std::string why = handover::refusalOf(request, m_own); !why.empty())
         return reply(refused(std::move(why)));
-    if (!QFileInfo(q(request.exe)).isFile())
+    if (!QFileInfo(qString(request.exe)).isFile())
         return reply(refused("path"));
 
     // What a start of that app would do: its folder, its configuration read once, by the same
@@ -296,7 +237,7 @@ void Host::answer(const handover::Request& request, std::function<void(handover:
     if (!address)
         return reply(refused("config"));
 
-    const QString name = q(folder.title());
+    const QString name = qString(folder.title());
     // Removed, its folder kept only for the apps still open: started by hand, it runs alone, and
     // its own start finds it is no install folder any more or begins it afresh.
     if (m_apps.isRemoved(name))
@@ -312,7 +253,7 @@ void Host::answer(const handover::Request& request, std::function<void(handover:
     // Opened once its window is up; a start that fails is told, and runs alone to say why.
     reply({handover::Outcome::Opening, {}});
     m_apps.open(
-        folder, q(*address), std::move(instance), QByteArray::fromStdString(request.startup),
+        folder, qString(*address), std::move(instance), QByteArray::fromStdString(request.startup),
         [reply](bool started) {
             reply(started ? handover::Answer{handover::Outcome::Opened, {}} : refused("failed"));
         });

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/engine_handover.h"
+#include "toolkit/local_channel.h"
 
-#include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -14,6 +13,7 @@
 #include <string>
 
 class QLocalSocket;
+class QTimer;
 class SiteApps;
 
 // The engine host: the first site app of a user and a build holds the web engine for every later
@@ -47,7 +47,7 @@ handOver(const QString& address, const handover::Request& request,
          std::chrono::milliseconds patience, bool untilListening = false,
          std::chrono::milliseconds windowPatience = std::chrono::seconds(30));
 
-// The host's place, taken before the toolkit starts: its lock, and its socket, where the
+// The host's place, taken before the toolkit starts: its channel's lock, and its socket, where the
 // connections of starts made meanwhile wait until the host's event loop serves them.
 class Claim final {
 public:
@@ -57,7 +57,7 @@ public:
 
     enum class Outcome { Taken, HeldElsewhere, Unavailable };
     // Takes the place of the host of `build` at `address` when no other process holds it. Held
-    // elsewhere: another start is the host or about to be. Unavailable: said on stderr.
+    // elsewhere: another start is the host or about to be. Unavailable: why is said on stderr.
     static std::unique_ptr<Claim> take(const QString& address, const std::string& build,
                                        Outcome& outcome);
 
@@ -65,9 +65,7 @@ private:
     friend class Host;
     Claim(const QString& address, const std::string& build);
 
-    QString m_address;
-    QLockFile m_lock;
-    std::optional<int> m_socket; // until the host's server takes it
+    LocalChannel m_channel;
 };
 
 // The host side, from the event loop: serves hand-overs for as long as it lives or until stop().
@@ -86,14 +84,14 @@ public:
     void stop();
 
 private:
-    void serveConnection(QLocalSocket* socket);
+    // `silence` drops the connection unless it has said its piece in time.
+    void serveConnection(QLocalSocket* socket, QTimer* silence);
     // Answers at once, or (an app opened) once its window is up or its start has failed.
     void answer(const handover::Request& request, std::function<void(handover::Answer)> reply);
 
     SiteApps& m_apps;
     handover::Request m_own;
     std::unique_ptr<Claim> m_claim;
-    QLocalServer m_server;
 };
 
 } // namespace enginehost

@@ -9,6 +9,7 @@
 #include "toolkit/browser_launcher.h"
 #include "toolkit/profile_place.h"
 #include "toolkit/quit_on_close.h"
+#include "toolkit/utf8_text.h"
 #include "toolkit/window_setup.h"
 
 #include <QDialog>
@@ -18,10 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-QString q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 // Shows the window as the window set-up ends. The set-up centres it at its normal size first, so
 // that leaving maximised later brings it back there.
@@ -42,7 +39,7 @@ SiteApp::SiteApp(layout::ProgramFolder folder, QString address,
                  std::function<void(SiteApp&, const removal::Plan&)> removeApp,
                  const QByteArray& startupId)
     : m_folder(std::move(folder))
-    , m_name(q(m_folder.title()))
+    , m_name(qString(m_folder.title()))
     , m_address(std::move(address))
     , m_sitePageMaker(std::move(sitePageMaker))
     , m_theme(std::move(theme))
@@ -82,9 +79,10 @@ QCoro::Task<> SiteApp::start() {
     // The program's own window icon when it is beside the executable; on Linux a site app has the
     // icon its user chose for it (app.ico, beside it in its install folder) otherwise, so that task
     // bars and window switchers show the app's own icon. Windows takes that from the shortcut.
-    QStringList iconPaths{q(m_folder.windowIconFile())};
+    QStringList iconPaths{qString(m_folder.windowIconFile())};
 #ifndef _WIN32
-    iconPaths.append(q(paths::native::join(m_folder.path(), std::string(layout::iconFileName))));
+    iconPaths.append(
+        qString(paths::native::join(m_folder.path(), std::string(layout::iconFileName))));
 #endif
     WindowOptions options;
     options.title = m_name;

@@ -60,10 +60,6 @@ std::optional<std::string> buildIdIn(std::span<const std::uint8_t> notes, std::s
     return std::nullopt;
 }
 
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
-
 // An open regular file, read at offsets.
 class ProgramFile final {
 public:

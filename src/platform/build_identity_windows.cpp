@@ -65,10 +65,6 @@ std::optional<std::string> codeViewOf(const ImageReader& read) {
     return std::nullopt;
 }
 
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
-
 class ProgramFile final {
 public:
     explicit ProgramFile(const std::string& path)

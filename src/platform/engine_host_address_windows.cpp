@@ -42,7 +42,7 @@ std::string ownUserSid() {
 
 } // namespace
 
-std::optional<std::string> engineHostAddress(const std::string& build, const EnvironmentLookup&) {
+std::string engineHostAddress(const std::string& build, const EnvironmentLookup&) {
     checkBuildForAddress(build);
     DWORD session = 0;
     if (!ProcessIdToSessionId(GetCurrentProcessId(), &session))

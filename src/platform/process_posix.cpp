@@ -56,10 +56,6 @@ std::optional<std::string> findProgram(const std::string& program,
     return std::nullopt;
 }
 
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 // Spawn attributes that give the child a clean signal state: nothing blocked, and SIGPIPE back at
 // its default even when this process ignores it (ignored signals survive exec).
 class SpawnAttributes final {

@@ -23,4 +23,14 @@ namespace platform {
 std::optional<std::string> socketFolder(std::size_t longestPath,
                                         const EnvironmentLookup& env = environmentVariable);
 
+// The most bytes a local socket's whole path has: below every system's limit (Linux 108, others
+// 104).
+inline constexpr std::size_t longestSocketPath = 100;
+
+// Where the local socket `name` (one file name) lives for this user. Linux: "<folder>/<name>" in
+// the folder for this user's sockets, the folder chosen for the room the name leaves within
+// longestSocketPath; throws Error naming the cause as socketFolder does, or when the name leaves
+// no room at all. Windows: the name itself, a pipe's name in the system's namespace.
+std::string socketPath(const std::string& name, const EnvironmentLookup& env = environmentVariable);
+
 } // namespace platform

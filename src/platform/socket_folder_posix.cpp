@@ -12,10 +12,6 @@ namespace platform {
 
 namespace {
 
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
-
 // A folder's status, the folder itself and not what a link points to.
 bool folderStatus(const std::string& path, struct stat& status) {
     return ::lstat(path.c_str(), &status) == 0;
@@ -102,6 +98,15 @@ std::optional<std::string> socketFolder(std::size_t longestPath, const Environme
     if (std::optional<std::string> folder = sessionRuntimeFolder(longestPath, env))
         return folder;
     return ownTemporaryFolder(longestPath, env);
+}
+
+std::string socketPath(const std::string& name, const EnvironmentLookup& env) {
+    // The shortest folder, "/tmp/tessarine-<user id>", must fit before the name.
+    const std::string shortest = "/tmp/tessarine-" + std::to_string(::geteuid()) + "/";
+    if (shortest.size() + name.size() > longestSocketPath)
+        throw Error("The name " + quoted(name) + " is too long for a local socket.");
+    // Never nothing on this system.
+    return *socketFolder(longestSocketPath - 1 - name.size(), env) + '/' + name;
 }
 
 } // namespace platform

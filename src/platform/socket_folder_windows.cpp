@@ -6,4 +6,8 @@ std::optional<std::string> socketFolder(std::size_t, const EnvironmentLookup&) {
     return std::nullopt;
 }
 
+std::string socketPath(const std::string& name, const EnvironmentLookup&) {
+    return name;
+}
+
 } // namespace platform

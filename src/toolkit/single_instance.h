@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include "platform/environment.h"
+#include "toolkit/local_channel.h"
 
 #include <chrono>
 
@@ -17,6 +16,7 @@ class QLocalSocket;
 // on a local socket; a later start finds the lock held, asks the holder over the socket to bring
 // its window forward, and ends. A lock left by a copy that is gone (killed, crashed) is taken over.
 // The lock alone says whether a copy runs; the socket only carries the request to come forward.
+// Both are the copy's LocalChannel.
 
 // How later starts reach the copy that guards a folder: the local server's name, or, when there can
 // be none, why not.
@@ -69,13 +69,12 @@ private:
 
     QString m_folder;
     ServerName m_serverName;
-    QLockFile m_lock;
-    QLocalServer m_server;
+    LocalChannel m_channel;
 };
 
 // The name later starts reach the copy guarding `folder` by: the same for one folder, different for
 // different folders, and short enough for a socket path. On Linux a path in the folder for this
-// user's sockets (platform::socketFolder), where no other user can take it; none, with the cause,
+// user's sockets (platform::socketPath), where no other user can take it; none, with the cause,
 // when there is no such folder. On Windows a name among the system's pipes.
 ServerName serverNameFor(const QString& folder,
                          const platform::EnvironmentLookup& env = platform::environmentVariable);

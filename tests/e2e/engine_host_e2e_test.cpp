@@ -252,15 +252,13 @@ TEST_F(EngineHost, AStartRunsAloneWhenTheHostAnswersWronglyOrNotAtAll) {
     const QString runtime = m_home + "/.runtime";
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const std::optional<std::string> found = platform::engineHostAddress(
+    const QString address = QString::fromStdString(platform::engineHostAddress(
         platform::buildIdentityOf(mail.toStdString()),
         [&runtime](const std::string& name) -> std::optional<std::string> {
             if (name == "XDG_RUNTIME_DIR")
                 return runtime.toStdString();
             return std::nullopt;
-        });
-    ASSERT_TRUE(found);
-    const QString address = QString::fromStdString(*found);
+        }));
     for (const QByteArray& answer : {QByteArray("welcome\n"), QByteArray()}) {
         SCOPED_TRACE(answer.isEmpty() ? "silent" : answer.constData());
         QLocalServer fake;

@@ -20,12 +20,11 @@ namespace {
 
 TEST(WindowsEngineHostAddress, NamesThisUsersSidAndSessionAndTheBuild) {
     const std::string build = "0123456789abcdef0123456789abcdef";
-    const std::optional<std::string> name = platform::engineHostAddress(build);
-    ASSERT_TRUE(name);
+    const std::string name = platform::engineHostAddress(build);
     std::smatch parts;
-    ASSERT_TRUE(std::regex_match(*name, parts,
+    ASSERT_TRUE(std::regex_match(name, parts,
                                  std::regex("tessarine-engine-(S-1-[0-9-]+)-([0-9]+)-" + build)))
-        << *name;
+        << name;
 
     // The SID is the one of this process's token.
     PSID named = nullptr;
@@ -43,10 +42,9 @@ TEST(WindowsEngineHostAddress, NamesThisUsersSidAndSessionAndTheBuild) {
     ASSERT_TRUE(ProcessIdToSessionId(GetCurrentProcessId(), &session));
     EXPECT_EQ(parts[2], std::to_string(session));
 
-    const std::optional<std::string> other = platform::engineHostAddress("ff");
-    ASSERT_TRUE(other);
-    EXPECT_NE(*other, *name);
-    EXPECT_EQ(other->substr(0, other->size() - 2), name->substr(0, name->size() - build.size()));
+    const std::string other = platform::engineHostAddress("ff");
+    EXPECT_NE(other, name);
+    EXPECT_EQ(other.substr(0, other.size() - 2), name.substr(0, name.size() - build.size()));
 }
 
 TEST(WindowsEngineHostAddress, RefusesABuildThatIsNotHex) {

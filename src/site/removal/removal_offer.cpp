@@ -3,21 +3,18 @@
 #include "app/error.h"
 #include "platform/app_removal.h"
 #include "toolkit/profile_place.h"
+#include "toolkit/utf8_text.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
-QString q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
 // The paths as lines, each kept left to right inside the right-to-left text.
 QString pathLines(const std::vector<std::string>& paths) {
     QString lines;
     for (const std::string& path : paths)
-        lines += QStringLiteral("\n    \u2066") + q(path) + QStringLiteral("\u2069");
+        lines += QStringLiteral("\n    \u2066") + qString(path) + QStringLiteral("\u2069");
     return lines;
 }
 
@@ -42,20 +39,20 @@ QString RemovalOffer::entryText() {
 }
 
 void RemovalOffer::offer() {
-    const QString title = q(m_services.programFolder.title());
+    const QString title = qString(m_services.programFolder.title());
     removal::Plan plan;
     try {
         plan = removal::planFor(m_services.programFolder.executable(),
                                 {profileplace::storageFolder(title).toStdString(),
                                  profileplace::cacheFolder(title).toStdString()});
     } catch (const std::exception& e) {
-        QMessageBox* box = makeBox(m_window, QMessageBox::Information, q(e.what()));
+        QMessageBox* box = makeBox(m_window, QMessageBox::Information, qString(e.what()));
         box->addButton(QStringLiteral("حسناً"), QMessageBox::AcceptRole);
         box->open();
         return;
     }
 
-    const QString name = q(plan.name);
+    const QString name = qString(plan.name);
     QMessageBox* box =
         makeBox(m_window, QMessageBox::Warning,
                 QStringLiteral("هل تريد إزالة التطبيق \u2066%1\u2069 من هذا الجهاز؟").arg(name));

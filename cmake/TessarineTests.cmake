@@ -33,7 +33,7 @@ function(tessarine_add_tests area)
     set(target ${area}_${name})
     add_executable(${target} ${src} ${support_sources})
     tessarine_warnings(${target})
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE
       TESSARINE_APP_DIR="${TESSARINE_APP_DIR}"
       TESSARINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -59,7 +59,9 @@ function(tessarine_folder_library target)
     list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
   endif()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  # Its users may include its own folder and what it uses in turn, nothing above it.
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  tessarine_public_folders(${target} PUBLIC ${folder})
   tessarine_warnings(${target})
   if(L_FLOORS)
     tessarine_check_floors(${target} "${L_FLOORS}" "${L_MODULES}")
@@ -85,4 +87,34 @@ function(tessarine_check_floors target floors modules)
     VERBATIM)
   add_custom_target(${target}_floors DEPENDS ${stamp})
   add_dependencies(${target} ${target}_floors)
+endfunction()
+
+# tessarine_public_folders(<target> <INTERFACE|PUBLIC> <path>...)
+# What a library lets its users include: each path (a folder or a header, relative to src/) is
+# linked into an include folder of the library's own in the build tree, and only that folder is
+# handed on. An include of a folder that is not below, "toolkit/..." in the core for example, then
+# finds no file and the compiler refuses it. Where the build tree cannot hold symbolic links (a
+# Windows machine without the right), the whole of src/ is handed on instead, unchecked.
+function(tessarine_public_folders target scope)
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  set(linked TRUE)
+  foreach(path ${ARGN})
+    get_filename_component(parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    # A link left by an earlier configuration may point elsewhere (or nowhere): made again. Only
+    # the link goes, never what it points at.
+    if(IS_SYMLINK ${root}/${path})
+      file(REMOVE ${root}/${path})
+    endif()
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${path} ${root}/${path} RESULT failed SYMBOLIC)
+    if(failed)
+      set(linked FALSE)
+    endif()
+  endforeach()
+  if(linked)
+    target_include_directories(${target} ${scope} ${root})
+  else()
+    message(STATUS "${target}: no symbolic links here, its users may include all of src/")
+    target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/src)
+  endif()
 endfunction()

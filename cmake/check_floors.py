@@ -46,7 +46,7 @@ def main(argv):
         if folder == "":
             return "the root files"
         floor = floor_of[folder]
-        return f"{folder}/ (floor {floor})" if floor < len(floors) else f"{folder}/ (a module)"
+        return f"{folder}/ (floor {floor + 1})" if floor < len(floors) else f"{folder}/ (a module)"
 
     faults = []
     for path in sorted(root.rglob("*")):

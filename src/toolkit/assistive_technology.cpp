@@ -1,5 +1,7 @@
 #include "toolkit/assistive_technology.h"
 
+#include "toolkit/session_bus.h"
+
 #include <QByteArray>
 #include <QVariantMap>
 #include <QtGlobal>
@@ -16,6 +18,8 @@ namespace {
 
 #ifndef Q_OS_WIN
 bool busSaysOn(std::chrono::milliseconds patience) {
+    if (!sessionbus::isThere())
+        return false;
     // A connection of its own: the shared session connection is the application's, made with it.
     const QString name = QStringLiteral("tessarine-assistive-technology");
     bool on = false;

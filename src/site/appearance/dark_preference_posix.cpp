@@ -1,9 +1,10 @@
 #include "site/appearance/dark_preference.h"
 
+#include "toolkit/session_bus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace darkpreference {
@@ -12,19 +13,10 @@ namespace {
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 
-// Whether the session bus has an address to connect to, as the D-Bus library looks for one
-// before it falls back to starting a bus of its own.
-bool sessionBusIsThere() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
-}
-
 } // namespace
 
 std::optional<bool> ofPortal() {
-    if (!sessionBusIsThere())
+    if (!sessionbus::isThere())
         return std::nullopt;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -62,7 +62,6 @@ QWebEngineScript script(const QString& name, const QString& source, quint32 worl
 
 UnreadCount::UnreadCount(QWebEnginePage* page)
     : QObject(page)
-    , m_page(page)
     , m_channel(new QWebChannel(this)) {
     m_channel->registerObject(QStringLiteral("unreadCount"), this);
     page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);

@@ -37,7 +37,6 @@ signals:
 private:
     void update();
 
-    QWebEnginePage* m_page;
     QWebChannel* m_channel;
     std::optional<qint64> m_fromTitle;
     std::optional<qint64> m_fromBadge; // set by setAppBadge(): it takes the title's place

@@ -138,7 +138,6 @@ void PagePrinter::openDialog() {
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_dialog, &QPrintPreviewDialog::paintRequested, this, &PagePrinter::paint);
     m_dialog->open();
-    emit dialogOpened();
 }
 
 // A new PDF of the page for another page layout, waited for here: the preview is painted on

@@ -45,7 +45,6 @@ public:
     static constexpr int maxDpi = 200;
 
 signals:
-    void dialogOpened();
     void printFinished(bool success);
 
 private:

@@ -1,24 +1,30 @@
 # How the build is made fast without changing what it makes.
 #
-# The linker: mold where the compiler can use it (scripts/setup.sh installs it), else lld, else the
+# The linker: lld where the compiler can use it (scripts/setup.sh installs it), else the
 # compiler's own. Many programs (every test program) link Qt and its web engine, which GNU ld does
-# slowly. TESSARINE_LINKER=default keeps the compiler's own.
+# slowly. TESSARINE_LINKER names another (mold: faster still, but it puts the build-id note in one
+# note segment with the 8-byte aligned property note, which the build identity does not read yet),
+# or default for the compiler's own.
 include(CheckLinkerFlag)
-set(TESSARINE_LINKER "" CACHE STRING "The linker to use: mold, lld or default (empty: the fastest found)")
+set(TESSARINE_LINKER "" CACHE STRING "The linker to use: lld, mold or default (empty: lld when found)")
 if(NOT MSVC AND NOT TESSARINE_LINKER STREQUAL "default")
   if(TESSARINE_LINKER)
     set(candidates ${TESSARINE_LINKER})
   elseif(CMAKE_CROSSCOMPILING AND WIN32)
-    # mold makes no Windows images; lld does, but the cross build is small.
+    # The cross build is small: the cross compiler's own linker.
     set(candidates "")
   else()
-    set(candidates mold lld)
+    set(candidates lld)
   endif()
   foreach(linker ${candidates})
     string(MAKE_C_IDENTIFIER "TESSARINE_HAS_LINKER_${linker}" found)
     check_linker_flag(CXX "-fuse-ld=${linker}" ${found})
     if(${found})
       add_link_options("-fuse-ld=${linker}")
+      # The build identity is the build-id note, as GNU ld writes it (lld's own is 8 bytes).
+      if(linker STREQUAL "lld")
+        add_link_options("LINKER:--build-id=sha1")
+      endif()
       message(STATUS "Linking with ${linker}")
       break()
     endif()

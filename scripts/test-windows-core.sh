@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Cross-builds the Qt-free core (src/app, src/platform) and its tests for 64-bit Windows with
 # mingw-w64, then runs them under Wine in a fresh prefix inside the build folder. Needs no display.
-# Fails when a test fails. BUILD_DIR (default build-win) and BUILD_TYPE (default Release) may be set.
+# Fails when a test fails. BUILD_DIR (default build-win) and BUILD_TYPE (default Release) may be set;
+# BUILD_NICENESS (default 0) is the priority of the build and of the prefix's making (19: only what
+# other work leaves idle), never of the tests, whose time limits hold.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SOURCE_DIR="$PWD"
 BUILD_DIR="${BUILD_DIR:-build-win}"
 BUILD_TYPE="${BUILD_TYPE:-Release}"
+BUILD_NICENESS="${BUILD_NICENESS:-0}"
 
 for tool in wine wineserver wineboot x86_64-w64-mingw32-g++-posix; do
   if ! command -v "$tool" >/dev/null; then
@@ -18,7 +21,7 @@ done
 cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$SOURCE_DIR/cmake/toolchain-mingw64.cmake" \
   -DTESSARINE_CORE_ONLY=ON -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+nice -n "$BUILD_NICENESS" cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
 BUILD_ABS="$(cd "$BUILD_DIR" && pwd)"
 
@@ -37,7 +40,7 @@ cleanup() { wineserver -k >/dev/null 2>&1 || true; }
 trap cleanup EXIT
 
 started=$SECONDS
-wineboot -i </dev/null >/dev/null 2>&1
+nice -n "$BUILD_NICENESS" wineboot -i </dev/null >/dev/null 2>&1
 wineserver -w
 
 # The prefix's Desktop, Documents and the like are links into $HOME: make them real folders of the

@@ -1,10 +1,8 @@
 // Removing an installed app from its own right-click menu, as a user does it: the real site app in
 // its install folder, with the launchers and icon the real script-host stand-in made and the web
 // profile its own run made; afterwards nothing of it is left in the home folder.
+#include "e2e/support/installed_app.h"
 #include "e2e/support/program_under_test.h"
-
-#include "app/script_encoding.h"
-#include "app/shortcut_script.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -61,29 +59,9 @@ QStringList appsOwn(const QStringList& paths) {
 
 class AppRemoval : public ProgramOnDisplay {
 protected:
-    // Installed as the installer leaves an app: the program under its name in
-    // <local app data>/VeltoApps/<name> (local app data is XDG_DATA_HOME here), its configuration
-    // and icon, and the launchers the shortcut script's host saved. Returns the executable.
+    // Installed as the installer leaves an app, showing the server's page. Returns the executable.
     QString installed(const QString& name) {
-        const QString folder = m_home + "/.local/share/VeltoApps/" + name;
-        const QString exe = copyProgramFolder(folder, name + ".exe");
-        QFile::remove(folder + "/veltorum_tessarine.ico");
-        writeFile(folder + "/app_config.txt", m_server.url("/").toUtf8());
-        QFile::copy(TESSARINE_SOURCE_DIR "/assets/veltorum_tessarine.ico", folder + "/app.ico");
-        writeFile(folder + "/create_shortcut.vbs",
-                  QByteArray::fromStdString(scriptFileBytes(
-                      shortcutScript(name.toStdString(), exe.toStdString(), folder.toStdString(),
-                                     (folder + "/app.ico").toStdString()))));
-        QProcess host;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", m_home);
-        env.insert("XDG_CONFIG_HOME", m_home + "/.config");
-        env.insert("XDG_DATA_HOME", m_home + "/.local/share");
-        host.setProcessEnvironment(env);
-        host.start(folder + "/wscript.exe", {folder + "/create_shortcut.vbs"});
-        EXPECT_TRUE(host.waitForFinished(20000));
-        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-        return exe;
+        return installLikeTheInstaller(m_home, name, m_server.url("/"));
     }
 
     // Every page tells the server once it has been drawn: "GET /drawn".

@@ -1,6 +1,7 @@
 // The builder as a screen reader and a keyboard user meet it: the real program on the test run's
 // display, its accessibility tree read through AT-SPI (an accessibility bus of the test's own on a
 // private session bus), keys sent as a user's; and the real window on a high-density screen.
+#include "e2e/support/accessibility_bus.h"
 #include "e2e/support/program_under_test.h"
 #include "support/private_session_bus.h"
 
@@ -14,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/prctl.h>
 #include <vector>
 
 namespace {
@@ -59,20 +58,12 @@ protected:
         if (HasFatalFailure())
             return;
         // The accessibility bus is found through the session bus, as on a desktop.
-        m_launcher.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
-        m_launcher.setProcessEnvironment(env);
-        m_launcher.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
-        ASSERT_TRUE(m_launcher.waitForStarted(10000)) << "package at-spi2-core";
+        ASSERT_TRUE(m_launcher.start(m_bus.address())) << "package at-spi2-core";
     }
 
     void TearDown() override {
         m_program.reset();
-        m_launcher.terminate();
-        if (!m_launcher.waitForFinished(5000))
-            m_launcher.kill();
-        m_launcher.waitForFinished(5000);
+        m_launcher.stop();
     }
 
     // Starts the builder with accessibility on; `extra` adds to its environment.
@@ -132,7 +123,7 @@ protected:
     }
 
     PrivateSessionBus m_bus;
-    QProcess m_launcher;
+    AccessibilityBus m_launcher;
     std::unique_ptr<RunningProgram> m_program;
     QString m_window;
 };

@@ -3,11 +3,9 @@
 // ends, a window destroyed from outside ends its app alone, and the process holding several apps
 // is named for none of them. The real program, installed under a temporary home folder.
 #include "e2e/support/close_request.h"
-#include "e2e/support/program_under_test.h"
+#include "e2e/support/hosted_apps.h"
+#include "e2e/support/installed_app.h"
 #include "e2e/support/window_loss.h"
-
-#include "app/script_encoding.h"
-#include "app/shortcut_script.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,8 +19,6 @@
 #include <set>
 
 namespace {
-
-constexpr int windowTimeoutMs = 30000;
 
 const QStringList appNames{"Mail", "Chat", "Notes", "Docs"};
 
@@ -72,57 +68,12 @@ QString processName(qint64 id) {
     return QString::fromUtf8(readFile(QString("/proc/%1/comm").arg(id))).trimmed();
 }
 
-class EngineHostApps : public ProgramOnDisplay {
+class EngineHostApps : public HostedApps {
 protected:
-    // Installed as the installer leaves an app: the program under its name in
-    // <local app data>/VeltoApps/<name>, its configuration and icon, and the launchers the
-    // shortcut script's host saved. Returns the executable.
+    // Installed as the installer leaves an app, showing its beating page. Returns the executable.
     QString installed(const QString& name) {
-        const QString folder = m_home + "/.local/share/VeltoApps/" + name;
-        const QString exe = copyProgramFolder(folder, name + ".exe");
-        QFile::remove(folder + "/veltorum_tessarine.ico");
         m_server.answer("/" + name, beatingPage(name));
-        writeFile(folder + "/app_config.txt", m_server.url("/" + name).toUtf8());
-        QFile::copy(TESSARINE_SOURCE_DIR "/assets/veltorum_tessarine.ico", folder + "/app.ico");
-        writeFile(folder + "/create_shortcut.vbs",
-                  QByteArray::fromStdString(scriptFileBytes(
-                      shortcutScript(name.toStdString(), exe.toStdString(), folder.toStdString(),
-                                     (folder + "/app.ico").toStdString()))));
-        QProcess host;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", m_home);
-        env.insert("XDG_CONFIG_HOME", m_home + "/.config");
-        env.insert("XDG_DATA_HOME", m_home + "/.local/share");
-        host.setProcessEnvironment(env);
-        host.start(folder + "/wscript.exe", {folder + "/create_shortcut.vbs"});
-        EXPECT_TRUE(host.waitForFinished(20000));
-        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-        return exe;
-    }
-
-    std::unique_ptr<RunningProgram> start(const QString& exe) {
-        return startProgram(exe, m_home, m_root.path());
-    }
-
-    int beats(const QString& name) const {
-        return int(m_server.requests().count("GET /beat/" + name));
-    }
-
-    // Whether the page of `name` is asking the server: beats go on within a few seconds.
-    bool beating(const QString& name) const {
-        const int before = beats(name);
-        return QTest::qWaitFor([&] { return beats(name) >= before + 3; }, 8000);
-    }
-
-    // Whether the page of `name` has gone: no beat for a second, within ten.
-    bool stoppedBeating(const QString& name) const {
-        return QTest::qWaitFor(
-            [&] {
-                const int before = beats(name);
-                QTest::qWait(1000);
-                return beats(name) == before;
-            },
-            10000);
+        return installLikeTheInstaller(m_home, name, m_server.url("/" + name));
     }
 
     // Starts the first app, which holds the engine: its window once its page runs.
@@ -131,19 +82,6 @@ protected:
         host = start(exe);
         EXPECT_TRUE(beating(name)) << host->standardError().toStdString();
         return waitForWindow(name, windowTimeoutMs);
-    }
-
-    // Starts a later app: its own process ends at once, with status 0, and its window comes up.
-    QString startHosted(const QString& exe, const QString& name) {
-        auto later = start(exe);
-        EXPECT_TRUE(later->process->waitForFinished(15000)) << name.toStdString() << " went on";
-        EXPECT_EQ(later->process->exitCode(), 0) << later->standardError().toStdString();
-        // The native window is made anew when the web view joins it: the one to look at is the one
-        // there once the page runs.
-        EXPECT_TRUE(beating(name)) << name.toStdString() << "'s page does not answer";
-        const QString window = waitForWindow(name, windowTimeoutMs);
-        EXPECT_FALSE(window.isEmpty()) << name.toStdString() << " has no window";
-        return window;
     }
 
     // Removes an app from its window's menu: the entry is the menu's last; the question's default

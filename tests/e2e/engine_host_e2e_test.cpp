@@ -4,7 +4,7 @@
 // that answers wrongly, leaves a start running on its own.
 #include "e2e/support/close_request.h"
 #include "e2e/support/engine_processes.h"
-#include "e2e/support/program_under_test.h"
+#include "e2e/support/hosted_apps.h"
 #include "e2e/support/window_icons.h"
 #include "platform/build_identity.h"
 #include "platform/engine_host_address.h"
@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int windowTimeoutMs = 30000;
-
 // Each app's page asks the server for /beat/<name> a few times a second for as long as its page
 // process answers, and tells /stored/<name>/<value> what its local storage kept from an earlier
 // run ("none" the first time).
@@ -37,47 +35,16 @@ QByteArray beatingPage(const QString& name) {
            n + "'), 200);</script>";
 }
 
-class EngineHost : public ProgramOnDisplay {
+class EngineHost : public HostedApps {
 protected:
     // An installed app: the program under the app's name, its address and an icon of its own
     // colour (without the program's own icon, which would stand before it).
     QString install(const QString& name, QRgb colour) {
+        const QString exe = HostedApps::install(name, beatingPage(name));
         const QString folder = m_root.filePath(name);
-        const QString exe = copyProgramFolder(folder, name + ".exe");
-        m_server.answer("/" + name, beatingPage(name));
-        writeFile(folder + "/app_config.txt", m_server.url("/" + name).toUtf8());
         writeFile(folder + "/app.ico", icoOf({{16, colour}, {32, colour}, {48, colour}}));
         QFile::remove(folder + "/veltorum_tessarine.ico");
         return exe;
-    }
-
-    int beats(const QString& name) const {
-        return int(m_server.requests().count("GET /beat/" + name));
-    }
-
-    // Whether the page of `name` is still asking the server: beats go on within a few seconds.
-    bool beating(const QString& name) const {
-        const int before = beats(name);
-        return QTest::qWaitFor([&] { return beats(name) >= before + 3; }, 8000);
-    }
-
-    std::unique_ptr<RunningProgram> start(const QString& exe,
-                                          const QProcessEnvironment& environment = {}) {
-        return startProgram(exe, m_home, m_root.path(), {}, environment);
-    }
-
-    // Starts a later app: its own process ends at once, with status 0, and its window comes up.
-    QString startHosted(const QString& exe, const QString& name,
-                        const QProcessEnvironment& environment = {}) {
-        auto later = start(exe, environment);
-        EXPECT_TRUE(later->process->waitForFinished(15000)) << name.toStdString() << " went on";
-        EXPECT_EQ(later->process->exitCode(), 0) << later->standardError().toStdString();
-        // The native window is made anew when the web view joins it: the one to look at is the one
-        // there once the page runs.
-        EXPECT_TRUE(beating(name)) << name.toStdString() << "'s page does not answer";
-        const QString window = waitForWindow(name, windowTimeoutMs);
-        EXPECT_FALSE(window.isEmpty()) << name.toStdString() << " has no window";
-        return window;
     }
 
     std::set<qint64> programsRunning() const {

@@ -7,7 +7,8 @@
 // display.
 #include "e2e/support/close_request.h"
 #include "e2e/support/engine_processes.h"
-#include "e2e/support/program_under_test.h"
+#include "e2e/support/hosted_apps.h"
+#include "support/case_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int windowTimeoutMs = 30000;
 // What "goes on" means for the other app while a question is up.
 constexpr int withinMs = 2000;
 
@@ -64,10 +64,10 @@ void PrintTo(const Question& question, std::ostream* out) {
     *out << question.name;
 }
 
-class Questions : public ProgramOnDisplay, public ::testing::WithParamInterface<Question> {
+class Questions : public HostedApps, public ::testing::WithParamInterface<Question> {
 protected:
     void SetUp() override {
-        ProgramOnDisplay::SetUp();
+        HostedApps::SetUp();
         m_windowManager.start("openbox", {"--sm-disable"});
         ASSERT_TRUE(m_windowManager.waitForStarted(10000)) << "openbox is needed";
         QTest::qWait(300);
@@ -88,26 +88,10 @@ protected:
         m_windowManager.waitForFinished(5000);
     }
 
-    QString install(const QString& name, const QByteArray& page, const QString& path = {}) {
-        const QString folder = m_root.filePath(name);
-        const QString exe = copyProgramFolder(folder, name + ".exe");
-        m_server.answer("/" + name, page);
-        writeFile(folder + "/app_config.txt",
-                  m_server.url(path.isEmpty() ? "/" + name : path).toUtf8());
-        return exe;
-    }
-
+    // Every app started is kept until the test's end, when any still running is killed.
     RunningProgram& start(const QString& exe) {
-        m_programs.push_back(startProgram(exe, m_home, m_root.path()));
+        m_programs.push_back(HostedApps::start(exe));
         return *m_programs.back();
-    }
-
-    int count(const QString& request) const { return int(m_server.requests().count(request)); }
-
-    // Whether `request` is made `times` more times within `ms`.
-    bool comesAgain(const QString& request, int times, int ms) const {
-        const int before = count(request);
-        return QTest::qWaitFor([&] { return count(request) >= before + times; }, ms);
     }
 
     QProcess m_windowManager;
@@ -195,13 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         Question{"file chooser",
                  "<title>Mail</title>" + wholePageInput + "<input type=file>" + mailBeats,
                  "^اختيار ملف$", true, false}),
-    [](const ::testing::TestParamInfo<Question>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (c == ' ' || c == '-')
-                c = '_';
-        return name;
-    });
+    NamedByItsName());
 
 // Two apps' alerts up at once, the first app closed and started again meanwhile: the host goes
 // on, and every app in it with its page.

@@ -3,6 +3,7 @@
 // it, and the tree read through AT-SPI: the page's heading, button and link, in the first app and
 // in a second app that opens in the first one's engine; no page tree when no reader is on; and,
 // on an Arabic system, Qt's Arabic buttons in a page's file chooser.
+#include "e2e/support/accessibility_bus.h"
 #include "e2e/support/program_under_test.h"
 #include "support/private_session_bus.h"
 
@@ -19,9 +20,6 @@
 #include <QTranslator>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/prctl.h>
 
 namespace {
 
@@ -43,25 +41,18 @@ protected:
         if (HasFatalFailure())
             return;
         // The bus's settings stay in memory: a reader's status set here is the test's alone.
-        m_launcher.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
+        QProcessEnvironment env;
         env.insert("GSETTINGS_BACKEND", "memory");
         env.insert("HOME", m_home);
         env.insert("XDG_CONFIG_HOME", m_home + "/.config");
-        m_launcher.setProcessEnvironment(env);
-        m_launcher.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
-        ASSERT_TRUE(m_launcher.waitForStarted(10000)) << "package at-spi2-core";
+        ASSERT_TRUE(m_launcher.start(m_bus.address(), env)) << "package at-spi2-core";
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return bus().interface()->isServiceRegistered("org.a11y.Bus"); }, 10000));
     }
 
     void TearDown() override {
         m_programs.clear();
-        m_launcher.terminate();
-        if (!m_launcher.waitForFinished(5000))
-            m_launcher.kill();
-        m_launcher.waitForFinished(5000);
+        m_launcher.stop();
         QDBusConnection::disconnectFromBus("site-access-test");
     }
 
@@ -137,7 +128,7 @@ protected:
     }
 
     PrivateSessionBus m_bus;
-    QProcess m_launcher;
+    AccessibilityBus m_launcher;
     std::vector<std::unique_ptr<RunningProgram>> m_programs;
 };
 

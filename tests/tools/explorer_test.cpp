@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -32,7 +34,8 @@ TEST(ExplorerTest, OpensTheFolderWithXdgOpenAsOneArgument) {
 TEST(ExplorerTest, DoesNotWaitLongForAnOpenerThatStays) {
     TempFolder temp;
     const fs::path bin = temp.path() / "bin";
-    writeBytes(bin / "xdg-open", "#!/bin/sh\nexec sleep 20\n");
+    const fs::path record = temp.path() / "opener.pid";
+    writeBytes(bin / "xdg-open", "#!/bin/sh\necho $$ > '" + record.string() + "'\nexec sleep 20\n");
     fs::permissions(bin / "xdg-open", fs::perms(0755));
 
     const auto start = std::chrono::steady_clock::now();
@@ -40,6 +43,12 @@ TEST(ExplorerTest, DoesNotWaitLongForAnOpenerThatStays) {
                                       {{"PATH", bin.string() + ":/usr/bin:/bin"}});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // The opener was left running, not ended; the test ends it, so that nothing of it holds the
+    // test's output until its sleep is over.
+    const pid_t opener = pid_t(std::atoi(readBytes(record).c_str()));
+    ASSERT_GT(opener, 0);
+    EXPECT_EQ(::kill(opener, 0), 0) << "the opener was ended";
+    ::kill(opener, SIGKILL);
 }
 
 TEST(ExplorerTest, FailsWithAMessageWithoutXdgOpen) {

@@ -5,6 +5,7 @@
 #include "site/page/engine_page.h"
 #include "site/support/page_fixtures.h"
 #include "site/support/top_levels.h"
+#include "support/case_names.h"
 #include "support/wait_until.h"
 
 #include <QDialog>
@@ -132,13 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "<input type=file id=ask oncancel=\"document.title='none'\" "
                      "onchange=\"document.title='picked'\">",
                  "", "Ask"}),
-    [](const ::testing::TestParamInfo<Question>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (c == ' ' || c == '-')
-                c = '_';
-        return name;
-    });
+    NamedByItsName());
 
 // Every script dialog's message reaches the person as the page wrote it, markup and all.
 TEST_F(PageTools, AScriptsMessageIsShownAsThePageWroteIt) {

@@ -8,6 +8,8 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   # a fast linker: every test program links Qt and its web engine
   lld
+  # a test links a program with mold, whose note segment the build identity must read
+  mold
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-pdf-dev qcoro-qt6-dev nlohmann-json3-dev
   # the builder begins the system's font lookup itself, on another core
   libfontconfig-dev

@@ -43,7 +43,10 @@ std::optional<std::string> buildIdIn(std::span<const std::uint8_t> notes, std::s
         const std::size_t left = notes.size() - nameAt;
         if (header.n_namesz > left)
             return std::nullopt;
-        const std::size_t descAt = nameAt + alignedUp(header.n_namesz, alignment);
+        // The name and the description each begin at an aligned place of the segment (which
+        // begins aligned itself): with 8-byte alignment, the 12-byte header and a 4-byte name
+        // "GNU" leave no padding before the description.
+        const std::size_t descAt = alignedUp(nameAt + header.n_namesz, alignment);
         if (descAt > notes.size() || header.n_descsz > notes.size() - descAt)
             return std::nullopt;
         const std::string_view name(reinterpret_cast<const char*>(notes.data() + nameAt),
@@ -53,7 +56,7 @@ std::optional<std::string> buildIdIn(std::span<const std::uint8_t> notes, std::s
                 return std::nullopt;
             return digest::toHex(notes.subspan(descAt, shortestBuildId));
         }
-        at = descAt + alignedUp(header.n_descsz, alignment);
+        at = alignedUp(descAt + header.n_descsz, alignment);
         if (at > notes.size())
             return std::nullopt;
     }

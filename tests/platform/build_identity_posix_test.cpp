@@ -150,3 +150,24 @@ TEST_F(BuildIdentity, ReadsOnlyARegularFile) {
 }
 
 } // namespace
+
+// mold puts the build-id note in one note segment with the 8-byte aligned property note, where
+// the description follows the name without padding.
+TEST_F(BuildIdentity, OfAProgramWhoseNoteSegmentIsEightByteAlignedIsItsBuildIdNote) {
+    const std::string source = m_folder.file("tiny.cpp");
+    writeBytes(source, "int main() { return 0; }\n");
+    const std::string program = m_folder.file("tiny");
+    const std::string notes = m_folder.file("notes.txt");
+    ASSERT_EQ(std::system(("c++ -fuse-ld=mold -Wl,--build-id=sha1 -o '" + program + "' '" + source +
+                           "' && readelf -lnW '" + program + "' > '" + notes + "'")
+                              .c_str()),
+              0)
+        << "mold links the program (scripts/setup.sh installs it)";
+    const std::string listing = readBytes(notes);
+    ASSERT_THAT(listing, MatchesRegex("(.|\n)*NOTE( +[0-9a-fx]+){5} +R +0x8\n(.|\n)*"))
+        << "a note segment aligned to 8 bytes, the case under test";
+    const std::size_t label = listing.find("Build ID: ");
+    ASSERT_NE(label, std::string::npos);
+    const std::string note = listing.substr(label + 10, 40);
+    EXPECT_EQ(platform::buildIdentityOf(program), note.substr(0, 32));
+}

@@ -2,9 +2,7 @@
 #
 # The linker: lld where the compiler can use it (scripts/setup.sh installs it), else the
 # compiler's own. Many programs (every test program) link Qt and its web engine, which GNU ld does
-# slowly. TESSARINE_LINKER names another (mold: faster still, but it puts the build-id note in one
-# note segment with the 8-byte aligned property note, which the build identity does not read yet),
-# or default for the compiler's own.
+# slowly. TESSARINE_LINKER names another (mold), or default for the compiler's own.
 include(CheckLinkerFlag)
 set(TESSARINE_LINKER "" CACHE STRING "The linker to use: lld, mold or default (empty: lld when found)")
 if(NOT MSVC AND NOT TESSARINE_LINKER STREQUAL "default")

@@ -1,4 +1,4 @@
-#include "toolkit/bottom_anchored_log_view.h"
+#include "builder/widgets/bottom_anchored_log_view.h"
 
 #include <QImage>
 #include <QScrollBar>

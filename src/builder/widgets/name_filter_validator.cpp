@@ -1,4 +1,4 @@
-#include "toolkit/name_filter_validator.h"
+#include "builder/widgets/name_filter_validator.h"
 
 NameFilterValidator::NameFilterValidator(const QString& allowed, QObject* parent)
     : QValidator(parent)

@@ -1,4 +1,4 @@
-#include "toolkit/progress_spinner.h"
+#include "builder/widgets/progress_spinner.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "toolkit/app_bar.h"
+#include "builder/widgets/app_bar.h"
 
 #include <QEvent>
 #include <QLabel>

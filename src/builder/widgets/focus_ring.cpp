@@ -1,4 +1,4 @@
-#include "toolkit/focus_ring.h"
+#include "builder/widgets/focus_ring.h"
 
 #include <QFocusEvent>
 #include <QPainter>

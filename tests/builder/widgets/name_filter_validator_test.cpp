@@ -1,4 +1,4 @@
-#include "toolkit/name_filter_validator.h"
+#include "builder/widgets/name_filter_validator.h"
 
 #include <gtest/gtest.h>
 

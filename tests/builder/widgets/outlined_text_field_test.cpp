@@ -1,6 +1,6 @@
-#include "toolkit/name_filter_validator.h"
-#include "toolkit/outlined_text_field.h"
-#include "toolkit/text_editing_controller.h"
+#include "builder/widgets/name_filter_validator.h"
+#include "builder/widgets/outlined_text_field.h"
+#include "builder/widgets/text_editing_controller.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "toolkit/outlined_text_field.h"
+#include "builder/widgets/outlined_text_field.h"
 
-#include "toolkit/caret_line_edit.h"
-#include "toolkit/text_editing_controller.h"
+#include "builder/widgets/caret_line_edit.h"
+#include "builder/widgets/text_editing_controller.h"
 
 #include <QEvent>
 #include <QPainter>

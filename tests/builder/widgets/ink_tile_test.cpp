@@ -1,4 +1,4 @@
-#include "toolkit/ink_tile.h"
+#include "builder/widgets/ink_tile.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "toolkit/emoji_text.h"
+#include "builder/widgets/emoji_text.h"
 
 #include <QTextCharFormat>
 #include <QTextCursor>

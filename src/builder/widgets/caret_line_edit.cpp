@@ -1,4 +1,4 @@
-#include "toolkit/caret_line_edit.h"
+#include "builder/widgets/caret_line_edit.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "toolkit/icon_button.h"
+#include "builder/widgets/icon_button.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "toolkit/bottom_anchored_log_view.h"
+#include "builder/widgets/bottom_anchored_log_view.h"
 
-#include "toolkit/emoji_text.h"
+#include "builder/widgets/emoji_text.h"
 
-#include "toolkit/focus_ring.h"
+#include "builder/widgets/focus_ring.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "toolkit/text_editing_controller.h"
+#include "builder/widgets/text_editing_controller.h"
 
 TextEditingController::TextEditingController(QObject* parent)
     : QObject(parent) {}

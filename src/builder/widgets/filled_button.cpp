@@ -1,4 +1,4 @@
-#include "toolkit/filled_button.h"
+#include "builder/widgets/filled_button.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "toolkit/fitting_scroll_area.h"
+#include "builder/widgets/fitting_scroll_area.h"
 
 #include <QEvent>
 #include <QLayout>

@@ -1,4 +1,4 @@
-#include "toolkit/rounded_box.h"
+#include "builder/widgets/rounded_box.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "toolkit/preview_image.h"
+#include "builder/widgets/preview_image.h"
 
 #include "platform/regular_file.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/rounded_image_box.h"
+#include "builder/widgets/rounded_image_box.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,7 +2,7 @@
 
 #include "site/page/site_page.h"
 #include "site/recovery/unresponsive_question.h"
-#include "toolkit/quit_on_close.h"
+#include "toolkit/app_lifetime.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

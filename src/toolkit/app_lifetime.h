@@ -4,6 +4,10 @@
 
 class QWidget;
 
+// The lifetime of an app's window, from its start to its end: what closing it ends (the program,
+// or one app of several), whether the program or an app is ending, the page dialog loops an app
+// must outlive, and a close that asks its pages nothing.
+
 // Closing the program's window ends the program, whatever else is up: a page's script dialog, a
 // sign-in pop-up, a parentless file dialog. Qt alone quits only when the last window has closed,
 // so a page that opens one dialog after another would keep a closed window's program alive for

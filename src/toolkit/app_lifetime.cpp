@@ -1,4 +1,4 @@
-#include "toolkit/quit_on_close.h"
+#include "toolkit/app_lifetime.h"
 
 #include "toolkit/app_window.h"
 

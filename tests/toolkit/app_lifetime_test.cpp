@@ -1,6 +1,6 @@
 // Closing one app's window in a process that holds several: that app alone is closing, the
 // windows opened from it with it, and a close that a guard refused counts for nothing.
-#include "toolkit/quit_on_close.h"
+#include "toolkit/app_lifetime.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -15,6 +15,7 @@
 #include "platform/font_lookup.h"
 #include "platform/startup_trace.h"
 #include "platform/user_account.h"
+#include "toolkit/after_first_paint.h"
 #include "toolkit/app_lifetime.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/assistive_technology.h"
@@ -157,17 +158,24 @@ QCoro::Task<> startBuilder(QMainWindow& window, QtWindowManager& windowManager,
 
     WindowOptions options;
     options.title = title;
-    const QStringList iconPaths{q(programFolder.windowIconFile())};
-    startDetached(runWindowSetUp(windowManager, options,
-                                 [&windowManager, iconPaths]() {
-                                     return showWindow(windowManager, iconPaths, &fileExists);
-                                 }),
-                  "Window set-up");
+    // Shown without its icon: reading that (the image plug-in, the .ico's PNG images) waits until
+    // the form has drawn its first frame.
+    startDetached(
+        runWindowSetUp(windowManager, options,
+                       [&windowManager]() { return showWindow(windowManager, {}, &fileExists); }),
+        "Window set-up");
 
     loadIconFont(q(programFolder.iconFontFile()));
     shell = std::make_unique<ApplicationShell>(window, std::make_unique<VeltoWebViewBuilder>(),
                                                lightThemeFromSeed(QColor::fromRgba(seedColour)));
     shell->run();
+    platform::startuptrace::mark("form built");
+
+    if (const QString iconPath = q(programFolder.windowIconFile());
+        fileExists(iconPath) && window.centralWidget())
+        afterFirstPaint(*window.centralWidget(), [&windowManager, iconPath] {
+            startDetached(windowManager.setIcon(iconPath), "Window icon");
+        });
 }
 
 int runBuilder(const QByteArray& startupId) {

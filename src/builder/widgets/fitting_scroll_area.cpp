@@ -32,11 +32,17 @@ void FittingScrollArea::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
 }
 
+void FittingScrollArea::showEvent(QShowEvent* event) {
+    decideScrollBar();
+    QScrollArea::showEvent(event);
+}
+
 // Measured at the full width: content that fits there needs no bar, and content that does not
 // fit there fits still less beside a bar.
 void FittingScrollArea::decideScrollBar() {
     QWidget* content = widget();
-    if (!content)
+    // Measuring the content lays out all its text, the costliest step of a form's first frame.
+    if (!content || !isVisible())
         return;
     const int width = contentsRect().width();
     const QLayout* layout = content->layout();

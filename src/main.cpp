@@ -25,6 +25,7 @@
 #include "toolkit/qt_reports.h"
 #include "toolkit/qt_window_manager.h"
 #include "toolkit/quit_on_signals.h"
+#include "toolkit/session_bus.h"
 #include "toolkit/single_instance.h"
 #include "toolkit/system_language.h"
 #include "toolkit/theme.h"
@@ -244,6 +245,8 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
     const QByteArray startupId = windowidentity::takeLaunchStartupId();
     QApplication app(toolkitArgc, toolkitArgv);
     platform::startuptrace::mark("toolkit");
+    // The builder's form is built while its connection to the session bus is made.
+    const std::jthread sessionBus = address ? std::jthread() : sessionbus::connectEarly();
     // Qt's default application name keeps the extension; the desktop matches windows to their
     // launcher by this one. Set before any window exists.
     QCoreApplication::setApplicationName(q(name));

@@ -15,6 +15,8 @@
 #include "platform/font_lookup.h"
 #include "platform/startup_trace.h"
 #include "platform/user_account.h"
+#include "toolkit/after_first_paint.h"
+#include "toolkit/app_lifetime.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/assistive_technology.h"
 #include "toolkit/async.h"
@@ -22,8 +24,8 @@
 #include "toolkit/profile_place.h"
 #include "toolkit/qt_reports.h"
 #include "toolkit/qt_window_manager.h"
-#include "toolkit/quit_on_close.h"
 #include "toolkit/quit_on_signals.h"
+#include "toolkit/session_bus.h"
 #include "toolkit/single_instance.h"
 #include "toolkit/system_language.h"
 #include "toolkit/theme.h"
@@ -154,17 +156,24 @@ QCoro::Task<> startBuilder(QMainWindow& window, QtWindowManager& windowManager,
 
     WindowOptions options;
     options.title = title;
-    const QStringList iconPaths{qString(programFolder.windowIconFile())};
-    startDetached(runWindowSetUp(windowManager, options,
-                                 [&windowManager, iconPaths]() {
-                                     return showWindow(windowManager, iconPaths, &fileExists);
-                                 }),
-                  "Window set-up");
+    // Shown without its icon: reading that (the image plug-in, the .ico's PNG images) waits until
+    // the form has drawn its first frame.
+    startDetached(
+        runWindowSetUp(windowManager, options,
+                       [&windowManager]() { return showWindow(windowManager, {}, &fileExists); }),
+        "Window set-up");
 
     loadIconFont(qString(programFolder.iconFontFile()));
     shell = std::make_unique<ApplicationShell>(window, std::make_unique<VeltoWebViewBuilder>(),
                                                lightThemeFromSeed(QColor::fromRgba(seedColour)));
     shell->run();
+    platform::startuptrace::mark("form built");
+
+    if (const QString iconPath = qString(programFolder.windowIconFile());
+        fileExists(iconPath) && window.centralWidget())
+        afterFirstPaint(*window.centralWidget(), [&windowManager, iconPath] {
+            startDetached(windowManager.setIcon(iconPath), "Window icon");
+        });
 }
 
 int runBuilder(const QByteArray& startupId) {
@@ -233,6 +242,8 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
     const QByteArray startupId = windowidentity::takeLaunchStartupId();
     QApplication app(toolkitArgc, toolkitArgv);
     platform::startuptrace::mark("toolkit");
+    // The builder's form is built while its connection to the session bus is made.
+    const std::jthread sessionBus = address ? std::jthread() : sessionbus::connectEarly();
     // Qt's default application name keeps the extension; the desktop matches windows to their
     // launcher by this one. Set before any window exists.
     QCoreApplication::setApplicationName(qString(name));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/focus_ring.h"
+#include "builder/widgets/focus_ring.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/text_editing_controller.h"
+#include "builder/widgets/text_editing_controller.h"
 
 #include <QString>
 

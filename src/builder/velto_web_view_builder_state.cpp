@@ -3,21 +3,22 @@
 #include "app/paths.h"
 #include "builder/about_panel.h"
 #include "builder/form_colours.h"
-#include "toolkit/app_bar.h"
+#include "builder/widgets/app_bar.h"
+#include "builder/widgets/bottom_anchored_log_view.h"
+#include "builder/widgets/emoji_text.h"
+#include "builder/widgets/filled_button.h"
+#include "builder/widgets/fitting_scroll_area.h"
+#include "builder/widgets/icon_button.h"
+#include "builder/widgets/ink_tile.h"
+#include "builder/widgets/name_filter_validator.h"
+#include "builder/widgets/outlined_text_field.h"
+#include "builder/widgets/preview_image.h"
+#include "builder/widgets/progress_spinner.h"
+#include "builder/widgets/rounded_box.h"
+#include "builder/widgets/rounded_image_box.h"
+#include "builder/widgets/wrapped_label.h"
 #include "toolkit/async.h"
-#include "toolkit/bottom_anchored_log_view.h"
-#include "toolkit/emoji_text.h"
-#include "toolkit/filled_button.h"
-#include "toolkit/fitting_scroll_area.h"
-#include "toolkit/icon_button.h"
 #include "toolkit/icon_font.h"
-#include "toolkit/ink_tile.h"
-#include "toolkit/name_filter_validator.h"
-#include "toolkit/outlined_text_field.h"
-#include "toolkit/preview_image.h"
-#include "toolkit/progress_spinner.h"
-#include "toolkit/rounded_box.h"
-#include "toolkit/rounded_image_box.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
@@ -53,7 +54,7 @@ void setTextColor(QWidget* widget, const QColor& color) {
 
 QLabel* makeLabel(QWidget* parent, const QString& text, int pixelSize, bool bold,
                   const char* objectName) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new WrappedLabel(text, parent);
     label->setObjectName(QLatin1String(objectName));
     QFont font = label->font();
     font.setPixelSize(pixelSize);
@@ -176,6 +177,8 @@ void VeltoWebViewBuilderState::createWidgets() {
     items->setContentsMargins(20, 20, 20, 20);
     items->setSpacing(0);
     column->addWidget(scroller, 1);
+    // Given to the scroller while still empty: taking a content measures it, all its text laid out.
+    scroller->setContent(body);
 
     // The column from top to bottom; the log panel takes the height the others leave.
     addNameSection(body, items);
@@ -187,7 +190,6 @@ void VeltoWebViewBuilderState::createWidgets() {
     addInstallButton(body, items);
     items->addSpacing(25);
     addLog(body, items);
-    scroller->setContent(body);
 
     // Keyboard order: name, address, icon tile, install, the log, then the bar's toggle and dots,
     // and round again to the name.

@@ -5,10 +5,10 @@
 #include "host/lost_window.h"
 #include "host/window_identity.h"
 #include "platform/startup_trace.h"
+#include "toolkit/app_lifetime.h"
 #include "toolkit/async.h"
 #include "toolkit/browser_launcher.h"
 #include "toolkit/profile_place.h"
-#include "toolkit/quit_on_close.h"
 #include "toolkit/utf8_text.h"
 #include "toolkit/window_setup.h"
 

@@ -7,10 +7,11 @@
 
 #include <memory>
 
-// The shell of one window: its one home screen for the life of that window, the builder's or a site
-// app's (an engine host holds one shell per app, side by side), with the theme it is given, which
-// applies to the whole application. Text runs left to right by default (locale en_US); a screen
-// that needs right to left sets it for itself.
+// The shell of one window: it holds that window's one home screen, the builder's or a site app's,
+// from run() until the shell goes, and the screen's widgets go with it (an engine host holds one
+// shell per app, side by side). run() applies the theme it is given to the whole application, sets
+// the default locale to en_US and gives Qt's own dialogs the system language's direction; a screen
+// sets its own direction for itself.
 class ApplicationShell final {
 public:
     ApplicationShell(QMainWindow& window, std::unique_ptr<Screen> home, Theme theme);

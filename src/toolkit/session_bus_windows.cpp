@@ -6,4 +6,8 @@ bool isThere() {
     return false;
 }
 
+std::jthread connectEarly() {
+    return {};
+}
+
 } // namespace sessionbus

@@ -6,7 +6,7 @@
 #include "builder/about_popup.h"
 #include "builder/velto_web_view_builder.h"
 #include "builder/velto_web_view_builder_state.h"
-#include "toolkit/bottom_anchored_log_view.h"
+#include "builder/widgets/bottom_anchored_log_view.h"
 #include "toolkit/icon_font.h"
 
 #include <QApplication>

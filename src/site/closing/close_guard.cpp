@@ -2,7 +2,7 @@
 
 #include "site/dialogs/unresponsive_question.h"
 #include "site/page/engine_page.h"
-#include "toolkit/quit_on_close.h"
+#include "toolkit/app_lifetime.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

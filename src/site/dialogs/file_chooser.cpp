@@ -1,7 +1,7 @@
 #include "site/dialogs/file_chooser.h"
 
 #include "site/dialogs/page_request.h"
-#include "toolkit/quit_on_close.h"
+#include "toolkit/app_lifetime.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #include "site/dialogs/page_dialog.h"
 
 #include "site/dialogs/page_request.h"
-#include "toolkit/quit_on_close.h"
+#include "toolkit/app_lifetime.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "site/page/page_keys.h"
 #include "site/printing/pdf_pages.h"
-#include "toolkit/quit_on_close.h"
+#include "toolkit/app_lifetime.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -20,9 +20,10 @@ Modes (--modes, a comma list; all three by default):
   all share one engine, or one browser).
 - churn (the apps only): with the first app open, the second is started and, once loaded, closed
   with the window system's close request (WM_DELETE_WINDOW, as a window manager's close button
-  sends it), --cycles times. The engine host's own PSS and its open files (/proc/<pid>/fd) with the
-  first app alone, after the first cycle and after the last, settled; and the PSS of every process
-  of the host's session (its engine's zygotes and the pages' processes), and their number.
+  sends it), --cycles times. The engine host's own PSS, its private and anonymous memory and its
+  open files (/proc/<pid>/fd) with the first app alone, after the first cycle and after the last,
+  settled; and the PSS of every process of the host's session (its engine's zygotes and the pages'
+  processes), and their number.
 
 First finished load and memory are taken as bench/site_bench.py takes them, with its helpers: the
 page's load event asks its server for /loaded and the server notes the time; memory is the sum of
@@ -269,6 +270,17 @@ def private_of(pid):
     return kib / 1024.0
 
 
+def anonymous_of(pid):
+    """The process's anonymous memory (MiB): what it allocated itself. Its private pages also count
+    the pages of the libraries it maps that no other process has resident at the moment, which
+    come and go with the engine's helper processes by tens of MiB, and so does its PSS."""
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith("Anonymous:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
 def fd_kinds(pid):
     """The process's open files by kind: socket, pipe, anon_inode:[eventfd], ... and each path."""
     kinds = collections.Counter()
@@ -290,12 +302,13 @@ def settled_figures(host):
     samples = []
     for _ in range(10):
         samples.append((pss_of(host), memory_of(session_processes(host))[0] / 1024.0,
-                        len(session_processes(host)), private_of(host)))
+                        len(session_processes(host)), private_of(host), anonymous_of(host)))
         time.sleep(0.1)
     return {"host_pss": statistics.median(s[0] for s in samples),
             "tree_pss": statistics.median(s[1] for s in samples),
             "processes": statistics.median(s[2] for s in samples),
-            "host_private": statistics.median(s[3] for s in samples), "fds": fd_kinds(host)}
+            "host_private": statistics.median(s[3] for s in samples),
+            "host_anon": statistics.median(s[4] for s in samples), "fds": fd_kinds(host)}
 
 
 class Windows:
@@ -495,12 +508,13 @@ def report_together(results, apps, chromium_one_after_another):
 def report_churn(results, cycles):
     print(f"churn: the second app opened and closed {cycles} times beside the first "
           f"(settled figures, MiB):")
-    print(f"{'':8} {'host PSS':>9} {'host private':>13} {'session PSS':>12} {'processes':>10}"
-          f" {'open files':>11}")
+    print(f"{'':8} {'host PSS':>9} {'host private':>13} {'host anon':>10} {'session PSS':>12}"
+          f" {'processes':>10} {'open files':>11}")
     for stage in ("alone", "first", "last"):
         rows = [r[stage] for r in results]
         print(f"{stage:8} {statistics.median(r['host_pss'] for r in rows):9.1f} "
               f"{statistics.median(r['host_private'] for r in rows):13.1f} "
+              f"{statistics.median(r['host_anon'] for r in rows):10.1f} "
               f"{statistics.median(r['tree_pss'] for r in rows):12.1f} "
               f"{statistics.median(r['processes'] for r in rows):10.0f} "
               f"{statistics.median(sum(r['fds'].values()) for r in rows):11.0f}")
@@ -509,6 +523,9 @@ def report_churn(results, cycles):
     print(f"host PSS, last - first cycle: {statistics.median(growth):+.1f} MiB "
           f"(runs: {' '.join(f'{g:+.1f}' for g in growth)}); last - alone: "
           f"{statistics.median(growth_alone):+.1f} MiB")
+    anon = [r["last"]["host_anon"] - r["first"]["host_anon"] for r in results]
+    print(f"host anonymous, last - first cycle: {statistics.median(anon):+.1f} MiB "
+          f"(runs: {' '.join(f'{g:+.1f}' for g in anon)})")
     for i, r in enumerate(results):
         print(f"  run {i}: open files alone {sum(r['alone']['fds'].values())}, first "
               f"{sum(r['first']['fds'].values())}, last {sum(r['last']['fds'].values())}; "
@@ -520,8 +537,8 @@ def report_churn(results, cycles):
         return all(sum(r[stage]["fds"].values()) == sum(r["last"]["fds"].values())
                    for r in results)
 
-    return (statistics.median(growth_alone), statistics.median(growth), same_fds("alone"),
-            same_fds("first"))
+    return (statistics.median(growth_alone), statistics.median(growth), statistics.median(anon),
+            same_fds("alone"), same_fds("first"))
 
 
 def main():
@@ -597,14 +614,15 @@ def main():
                               if against_sequence is not None else "")
                            + f" (goal <= {GOAL_MEMORY:.2f})")
         if "churn" in modes:
-            growth_alone, growth, same_alone, same_first = report_churn(churn, args.cycles)
+            growth_alone, growth, anon, same_alone, same_first = report_churn(churn, args.cycles)
 
             def said(same):
                 return "unchanged" if same else "changed"
 
             summary.append(f"churn of {args.cycles}: host PSS {growth_alone:+.1f} MiB against the "
                            f"first app alone, {growth:+.1f} MiB against the first cycle (goal "
-                           f"within {GOAL_CHURN_PSS:.0f}); open files {said(same_alone)} against "
+                           f"within {GOAL_CHURN_PSS:.0f}), its anonymous memory {anon:+.1f} MiB "
+                           f"against the first cycle; open files {said(same_alone)} against "
                            f"the first app alone, {said(same_first)} against the first cycle "
                            f"(goal unchanged)")
         print("\n".join(summary))

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTimer>
 
@@ -176,8 +177,15 @@ void SiteApps::letGo(SiteApp* app) {
         return;
     }
     nameProcess();
-    // What the app's window, pages and profile held goes back to the system once they are gone.
-    QTimer::singleShot(lastWritesMs, this, [] { platform::giveBackFreedMemory(); });
+    QTimer::singleShot(lastWritesMs, this, [] {
+        // Qt's process-wide pixmap cache keeps every size of each window's icon (the X11 window
+        // asks for each size it has) under a key that dies with the icon, up to 10 MiB: the icon
+        // of an app that has gone is never looked up again, so it goes with the app.
+        QPixmapCache::clear();
+        // What the app's window, pages and profile held goes back to the system once they are
+        // gone.
+        platform::giveBackFreedMemory();
+    });
     if (plan) {
         if (ownProgram) {
             // The other apps, and those opened later, still use what the process loaded from

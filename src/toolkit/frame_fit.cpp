@@ -14,6 +14,11 @@ namespace {
 // manager frames a new window within a moment of its showing.
 constexpr std::chrono::milliseconds lookAgain{25};
 constexpr std::chrono::milliseconds patience{3000};
+// How long after the fit a placement of the window manager's own is still undone: a busy window
+// manager may place a new window only after the program has fitted it, and a window larger than
+// the screen is then placed with its title bar above the screen's top edge again.
+constexpr std::chrono::milliseconds settling{1500};
+constexpr int maxFits = 4;
 
 QMargins lastMargins;
 
@@ -69,7 +74,9 @@ bool FrameFit::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowActivate:
-            if (m_patience.isActive())
+            if (m_fitted)
+                fit();
+            else if (m_patience.isActive())
                 fitWhenFramed();
             break;
         default:
@@ -88,17 +95,32 @@ bool FrameFit::fitWhenFramed() {
         return false;
     lastMargins = margins;
     m_patience.stop();
-    m_window->removeEventFilter(this);
-    deleteLater();
-    if (window->isMaximized() || window->isFullScreen() || !window->screen())
-        return true;
+    m_fitted = true;
+    QTimer::singleShot(settling, this, [this] {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        deleteLater();
+    });
+    fit();
+    return true;
+}
+
+void FrameFit::fit() {
+    QWidget* window = m_window;
+    if (!window || window->isMaximized() || window->isFullScreen() || !window->screen())
+        return;
+    const QMargins margins = knownMargins(*window);
+    if (margins.isNull())
+        return;
     const QRect client = window->geometry();
     const QRect frame = client.marginsAdded(margins);
     const QRect wanted = fitted(frame, window->screen()->availableGeometry());
-    if (wanted != frame) {
-        window->resize(wanted.marginsRemoved(margins).size().expandedTo(window->minimumSize()));
-        // A top-level window's position is its frame's.
-        window->move(wanted.topLeft());
+    // A window manager that insists on its own place is left to it after a few tries.
+    if (wanted != frame && m_fits++ < maxFits) {
+        // Placed by its client area: a move() of a window whose frame lies partly off the screen
+        // is taken for the frame's place by some window managers and not by others.
+        const QRect inside = wanted.marginsRemoved(margins);
+        window->setGeometry(
+            QRect(inside.topLeft(), inside.size().expandedTo(window->minimumSize())));
     }
-    return true;
 }

@@ -13,7 +13,8 @@ class QWidget;
 // the screen has its title bar above the screen's top edge. From the window's first show until
 // its frame is known (or a few seconds have passed: a desktop without a window manager frames
 // nothing), the window is watched; once framed, a frame that does not lie inside its screen's
-// visible area is made to fit there, centred. A maximised or full-screen window is the window
+// visible area is made to fit there, centred, and so it is again when the window manager places
+// the window elsewhere a moment later. A maximised or full-screen window is the window
 // manager's to place and is left alone.
 class FrameFit final : public QObject {
 public:
@@ -35,10 +36,15 @@ protected:
 
 private:
     explicit FrameFit(QWidget& window);
-    // Fits the window once its frame is known; true when it is (the watch is over).
+    // Fits the window once its frame is known; true when it is (the watch is then over, but for
+    // the window manager's own placement of the window, undone for a moment after).
     bool fitWhenFramed();
+    // Brings a frame that does not lie inside its screen's visible area there.
+    void fit();
 
     QPointer<QWidget> m_window;
     QTimer m_patience;
     int m_looks = 0;
+    bool m_fitted = false;
+    int m_fits = 0;
 };

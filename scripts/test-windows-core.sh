@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds the Qt-free core (src/app, src/platform) and its tests for 64-bit Windows with
+# Cross-builds the Qt-free core (src/core, src/platform) and its tests for 64-bit Windows with
 # mingw-w64, then runs them under Wine in a fresh prefix inside the build folder. Needs no display.
 # Fails when a test fails. BUILD_DIR (default build-win) and BUILD_TYPE (default Release) may be set;
 # BUILD_NICENESS (default 0) is the priority of the build and of the prefix's making (19: only what

@@ -1,10 +1,10 @@
 // Start-up and mode selection: the program's only entry point. Beside a usable app_config.txt the
 // program is a site app showing that address; anywhere else it is the builder.
 
-#include "app/engine_handover.h"
-#include "app/error.h"
-#include "app/install_layout.h"
-#include "app/text.h"
+#include "core/engine_handover.h"
+#include "core/error.h"
+#include "core/install_layout.h"
+#include "core/text.h"
 #include "builder/velto_web_view_builder.h"
 #include "host/engine_host.h"
 #include "host/site_apps.h"

@@ -1,6 +1,6 @@
 #include "builder/about_popup.h"
 
-#include "app/install_layout.h"
+#include "core/install_layout.h"
 #include "builder/about_colours.h"
 #include "builder/about_panel_widget.h"
 #include "platform/executable_path.h"

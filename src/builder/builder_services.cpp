@@ -1,6 +1,6 @@
 #include "builder/builder_services.h"
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "platform/executable_path.h"
 #include "platform/process.h"
 #include "platform/user_folders.h"

@@ -1,6 +1,6 @@
 #include "builder/preference_store.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "toolkit/async.h"
 
 #include <QFutureWatcher>

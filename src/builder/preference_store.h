@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/preference_file.h"
+#include "core/preference_file.h"
 
 #include <QCoroTask>
 #include <QFuture>

@@ -1,6 +1,6 @@
 #include "builder/velto_web_view_builder_state.h"
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "builder/about_panel.h"
 #include "builder/form_colours.h"
 #include "builder/widgets/app_bar.h"

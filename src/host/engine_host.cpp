@@ -1,6 +1,6 @@
 #include "host/engine_host.h"
 
-#include "app/install_layout.h"
+#include "core/install_layout.h"
 #include "host/site_apps.h"
 #include "platform/build_identity.h"
 #include "platform/engine_host_address.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/engine_handover.h"
+#include "core/engine_handover.h"
 #include "toolkit/local_channel.h"
 
 #include <QObject>

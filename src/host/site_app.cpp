@@ -1,7 +1,7 @@
 #include "host/site_app.h"
 
-#include "app/error.h"
-#include "app/paths.h"
+#include "core/error.h"
+#include "core/paths.h"
 #include "host/lost_window.h"
 #include "host/window_identity.h"
 #include "platform/startup_trace.h"

@@ -1,7 +1,7 @@
 #include "host/site_apps.h"
 
-#include "app/error.h"
-#include "app/fs_path.h"
+#include "core/error.h"
+#include "core/fs_path.h"
 #include "platform/executable_path.h"
 #include "platform/freed_memory.h"
 #include "platform/process_name.h"

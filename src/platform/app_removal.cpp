@@ -1,9 +1,9 @@
 #include "platform/app_removal.h"
 
-#include "app/error.h"
-#include "app/fs_path.h"
-#include "app/install_layout.h"
-#include "app/paths.h"
+#include "core/error.h"
+#include "core/fs_path.h"
+#include "core/install_layout.h"
+#include "core/paths.h"
 #include "platform/desktop_places.h"
 #include "platform/user_folders.h"
 

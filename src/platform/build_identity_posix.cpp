@@ -1,7 +1,7 @@
 #include "platform/build_identity.h"
 
-#include "app/error.h"
-#include "app/sha256.h"
+#include "core/error.h"
+#include "core/sha256.h"
 #include "platform/executable_path.h"
 
 #include <bit>

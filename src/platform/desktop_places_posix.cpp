@@ -1,7 +1,7 @@
 #include "platform/desktop_places.h"
 
-#include "app/error.h"
-#include "app/fs_path.h"
+#include "core/error.h"
+#include "core/fs_path.h"
 #include "platform/user_folders.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "platform/desktop_places.h"
 
-#include "app/fs_path.h"
+#include "core/fs_path.h"
 #include "platform/user_folders.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "platform/early_socket.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "platform/engine_host_address.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/engine_host_address.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "platform/wide_text_windows.h"
 
 #include <windows.h>

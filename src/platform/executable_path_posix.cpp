@@ -1,6 +1,6 @@
 #include "platform/executable_path.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <filesystem>
 #include <system_error>

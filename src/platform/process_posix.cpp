@@ -1,6 +1,6 @@
 #include "platform/process.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,7 +1,7 @@
 #include "platform/process.h"
 
-#include "app/error.h"
-#include "app/paths.h"
+#include "core/error.h"
+#include "core/paths.h"
 #include "platform/wide_text_windows.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "platform/socket_folder.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "platform/user_folders.h"
 
-#include "app/error.h"
-#include "app/install_layout.h"
+#include "core/error.h"
+#include "core/install_layout.h"
 
 #include <fstream>
 #include <optional>

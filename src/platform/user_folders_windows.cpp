@@ -1,8 +1,8 @@
 #include "platform/user_folders.h"
 
-#include "app/error.h"
-#include "app/install_layout.h"
-#include "app/paths.h"
+#include "core/error.h"
+#include "core/install_layout.h"
+#include "core/paths.h"
 #include "platform/wide_text_windows.h"
 
 #include <windows.h>

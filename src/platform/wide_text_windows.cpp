@@ -1,6 +1,6 @@
 #include "platform/wide_text_windows.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/install_layout.h"
+#include "core/install_layout.h"
 #include "platform/app_removal.h"
 #include "toolkit/browser_launcher.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/application_shell.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "toolkit/system_language.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "toolkit/centering.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <algorithm>
 #include <cmath>

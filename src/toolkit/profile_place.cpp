@@ -1,6 +1,6 @@
 #include "toolkit/profile_place.h"
 
-#include "app/install_layout.h"
+#include "core/install_layout.h"
 
 #include <QStandardPaths>
 #include <QUrl>

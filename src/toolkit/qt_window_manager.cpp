@@ -1,6 +1,6 @@
 #include "toolkit/qt_window_manager.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "toolkit/frame_fit.h"
 
 #include <QCoroTimer>

@@ -2,8 +2,8 @@
 // what it never touches. Runs on Linux and, for the parts that are Windows' too, under Wine.
 #include "platform/app_removal.h"
 
-#include "app/error.h"
-#include "app/fs_path.h"
+#include "core/error.h"
+#include "core/fs_path.h"
 #include "support/file_bytes.h"
 #include "support/folder_tree.h"
 #include "support/temp_folder.h"

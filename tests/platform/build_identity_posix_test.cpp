@@ -2,7 +2,7 @@
 // whose build-id note was changed or taken out.
 #include "platform/build_identity.h"
 
-#include "app/sha256.h"
+#include "core/sha256.h"
 #include "platform/executable_path.h"
 #include "platform/process.h"
 #include "support/error_of.h"

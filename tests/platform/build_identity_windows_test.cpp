@@ -2,7 +2,7 @@
 // record), byte copies of it, and copies whose record was changed or spoiled.
 #include "platform/build_identity.h"
 
-#include "app/sha256.h"
+#include "core/sha256.h"
 #include "platform/executable_path.h"
 #include "support/error_of.h"
 #include "support/file_bytes.h"

@@ -1,6 +1,6 @@
 #include "platform/process.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "support/error_of.h"
 #include "support/file_bytes.h"
 #include "support/scoped_environment.h"

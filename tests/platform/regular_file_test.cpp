@@ -1,7 +1,7 @@
 // Reading only what a regular file holds, on real files: what any system has.
 #include "platform/regular_file.h"
 
-#include "app/fs_path.h"
+#include "core/fs_path.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 

@@ -4,7 +4,7 @@
 #include "platform/socket_folder.h"
 #include "support/environment_table.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "support/other_user.h"
 #include "support/temp_folder.h"
 

@@ -1,7 +1,7 @@
 #include "platform/user_folders.h"
 #include "support/environment_table.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "support/temp_folder.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "support/error_of.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/file_bytes.h"
 
-#include "app/fs_path.h"
+#include "core/fs_path.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "support/temp_folder.h"
 
-#include "app/fs_path.h"
+#include "core/fs_path.h"
 
 #include <random>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 #include "toolkit/centering.h"
 #include "toolkit/window_setup.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // The wscript.exe stand-in as a real process on real temporary home folders.
 #include "tools/support/tool_run.h"
 
-#include "app/script_encoding.h"
-#include "app/shortcut_script.h"
+#include "core/script_encoding.h"
+#include "core/shortcut_script.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 

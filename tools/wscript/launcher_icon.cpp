@@ -1,6 +1,6 @@
 #include "launcher_icon.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <QDir>
 #include <QImage>

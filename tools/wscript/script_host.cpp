@@ -3,10 +3,10 @@
 #include "desktop_entry.h"
 #include "launcher_icon.h"
 
-#include "app/error.h"
-#include "app/fs_path.h"
-#include "app/paths.h"
-#include "app/text.h"
+#include "core/error.h"
+#include "core/fs_path.h"
+#include "core/paths.h"
+#include "core/text.h"
 #include "platform/desktop_places.h"
 #include "platform/user_folders.h"
 

@@ -1,8 +1,8 @@
 #include "script_source.h"
 
-#include "app/error.h"
-#include "app/fs_path.h"
-#include "app/text.h"
+#include "core/error.h"
+#include "core/fs_path.h"
+#include "core/text.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "site/own_pages/own_pages.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <QFile>
 #include <QWebEnginePage>

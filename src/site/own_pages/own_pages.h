@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/install_layout.h"
+#include "core/install_layout.h"
 #include "site/own_pages/load_failure.h"
 
 #include <QObject>

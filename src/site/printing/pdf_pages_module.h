@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/install_layout.h"
+#include "core/install_layout.h"
 
 #include <QLibrary>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "site/removal/removal_offer.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "platform/app_removal.h"
 #include "toolkit/profile_place.h"
 #include "toolkit/utf8_text.h"

@@ -2,8 +2,8 @@
 
 #include "e2e/support/program_under_test.h"
 
-#include "app/script_encoding.h"
-#include "app/shortcut_script.h"
+#include "core/script_encoding.h"
+#include "core/shortcut_script.h"
 
 #include <QFile>
 #include <QProcess>

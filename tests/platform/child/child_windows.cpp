@@ -7,9 +7,9 @@
 //                                     with the installation's own code, for an app named
 //                                     <name>, then writes <target>\report.txt holding its own
 //                                     resolved path
-#include "app/fs_path.h"
-#include "app/install_files.h"
-#include "app/paths.h"
+#include "core/fs_path.h"
+#include "core/install_files.h"
+#include "core/paths.h"
 #include "platform/executable_path.h"
 #include "platform/wide_text_windows.h"
 

@@ -1,6 +1,6 @@
 #include "support/windows/windows_test_support.h"
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "platform/executable_path.h"
 #include "platform/wide_text_windows.h"
 

@@ -1,6 +1,6 @@
-#include "app/script_encoding.h"
+#include "core/script_encoding.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "app/error.h"
-#include "app/script_encoding.h"
+#include "core/error.h"
+#include "core/script_encoding.h"
 
 #include <gtest/gtest.h>
 

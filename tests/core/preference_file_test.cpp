@@ -1,5 +1,5 @@
-#include "app/error.h"
-#include "app/preference_file.h"
+#include "core/error.h"
+#include "core/preference_file.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 

@@ -1,7 +1,7 @@
-#include "app/text.h"
+#include "core/text.h"
 
-#include "app/error.h"
-#include "app/fs_path.h"
+#include "core/error.h"
+#include "core/fs_path.h"
 
 #include <algorithm>
 #include <array>

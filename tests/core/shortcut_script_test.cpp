@@ -1,4 +1,4 @@
-#include "app/shortcut_script.h"
+#include "core/shortcut_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The installation's file work on real temporary folders.
-#include "app/install_files.h"
+#include "core/install_files.h"
 
-#include "app/error.h"
-#include "app/fs_path.h"
-#include "app/paths.h"
+#include "core/error.h"
+#include "core/fs_path.h"
+#include "core/paths.h"
 #include "support/file_bytes.h"
 #include "support/folder_tree.h"
 #include "support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "app/error.h"
+#include "core/error.h"
 
 std::string quoted(const std::string& name) {
     return "\"" + name + "\"";

@@ -1,8 +1,8 @@
-#include "app/engine_handover.h"
+#include "core/engine_handover.h"
 
-#include "app/error.h"
-#include "app/paths.h"
-#include "app/text.h"
+#include "core/error.h"
+#include "core/paths.h"
+#include "core/text.h"
 
 #include <array>
 

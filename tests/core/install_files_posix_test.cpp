@@ -1,8 +1,8 @@
 // The installation's file work where only Linux can show it: a file system that runs full, and
 // the names a copy creates in the target's folder, as the kernel reports them.
-#include "app/install_files.h"
+#include "core/install_files.h"
 
-#include "app/error.h"
+#include "core/error.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 

@@ -1,8 +1,8 @@
-#include "app/install_layout.h"
+#include "core/install_layout.h"
 
-#include "app/fs_path.h"
-#include "app/paths.h"
-#include "app/text.h"
+#include "core/fs_path.h"
+#include "core/paths.h"
+#include "core/text.h"
 
 #include <array>
 #include <filesystem>

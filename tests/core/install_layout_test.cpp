@@ -1,9 +1,9 @@
-#include "app/install_layout.h"
+#include "core/install_layout.h"
 
-#include "app/error.h"
-#include "app/fs_path.h"
-#include "app/paths.h"
-#include "app/text.h"
+#include "core/error.h"
+#include "core/fs_path.h"
+#include "core/paths.h"
+#include "core/text.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 

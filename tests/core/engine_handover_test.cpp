@@ -1,6 +1,6 @@
 // The hand-over message between a later start and the engine host, the host's checks of it, and
 // its answer: what both ends rely on, byte for byte.
-#include "app/engine_handover.h"
+#include "core/engine_handover.h"
 
 #include "support/error_of.h"
 

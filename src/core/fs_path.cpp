@@ -1,4 +1,4 @@
-#include "app/fs_path.h"
+#include "core/fs_path.h"
 
 #ifdef _WIN32
 

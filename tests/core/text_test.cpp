@@ -1,6 +1,6 @@
-#include "app/text.h"
+#include "core/text.h"
 
-#include "app/fs_path.h"
+#include "core/fs_path.h"
 #include "support/error_of.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"

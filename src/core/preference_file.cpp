@@ -1,6 +1,6 @@
-#include "app/preference_file.h"
+#include "core/preference_file.h"
 
-#include "app/error.h"
+#include "core/error.h"
 
 #include <atomic>
 #include <chrono>

@@ -5,6 +5,7 @@
 #include "host/lost_window.h"
 #include "host/window_identity.h"
 #include "platform/startup_trace.h"
+#include "toolkit/after_first_paint.h"
 #include "toolkit/app_lifetime.h"
 #include "toolkit/async.h"
 #include "toolkit/browser_launcher.h"
@@ -22,10 +23,8 @@ namespace {
 
 // Shows the window as the window set-up ends. The set-up centres it at its normal size first, so
 // that leaving maximised later brings it back there.
-QCoro::Task<> showAppWindow(WindowManager& windowManager, QWidget& window, QStringList iconPaths,
-                            bool maximize) {
-    co_await showWindow(windowManager, iconPaths,
-                        [](const QString& path) { return QFileInfo(path).isFile(); });
+QCoro::Task<> showAppWindow(WindowManager& windowManager, QWidget& window, bool maximize) {
+    co_await showWindow(windowManager, {}, [](const QString&) { return false; });
     if (maximize)
         window.showMaximized();
     platform::startuptrace::mark("window shown");
@@ -88,11 +87,19 @@ QCoro::Task<> SiteApp::start() {
     options.title = m_name;
     const bool maximize = m_windowState->wasMaximized();
     startDetached(runWindowSetUp(m_windowManager, options,
-                                 [this, iconPaths, maximize]() {
-                                     return showAppWindow(m_windowManager, m_window, iconPaths,
-                                                          maximize);
+                                 [this, maximize]() {
+                                     return showAppWindow(m_windowManager, m_window, maximize);
                                  }),
                   "Window set-up");
+    // Read once the window has drawn its first frame (the image plug-in, every size of the .ico),
+    // so that neither the frame nor the page's first request waits for it.
+    afterFirstPaint(m_window, [this, iconPaths] {
+        for (const QString& iconPath : iconPaths)
+            if (QFileInfo(iconPath).isFile()) {
+                startDetached(m_windowManager.setIcon(iconPath), "Window icon");
+                return;
+            }
+    });
 
     // A page's handler may ask for the title after a wait that outlives the app (its window
     // closed just after a load): it then learns that the window is gone.

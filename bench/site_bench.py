@@ -200,21 +200,32 @@ def main():
         drawing = "Qt Quick's software renderer" if software else "OpenGL"
 
         results = {"app": [], "floor": [], "floor-gl": [], "chromium": []}
-        for i in range(args.runs):
-            home, env = fresh_home(f"app-{i}")
-            results["app"].append(run_once(shop, env, server))
-            home, env = fresh_home(f"floor-{i}")
-            if software:
-                env["QT_QUICK_BACKEND"] = "software"
-            results["floor"].append(run_once([args.bare, server.url], env, server))
-            home, env = fresh_home(f"floor-gl-{i}")
-            results["floor-gl"].append(run_once([args.bare, server.url], env, server))
-            home, env = fresh_home(f"chromium-{i}")
+
+        def start_of(label, i):
+            """The command and environment of one timed start of `label` in round i."""
+            home, env = fresh_home(f"{label}-{i}")
+            if label == "app":
+                return shop, env
+            if label == "floor":
+                if software:
+                    env["QT_QUICK_BACKEND"] = "software"
+                return [args.bare, server.url], env
+            if label == "floor-gl":
+                return [args.bare, server.url], env
             cmd = [args.chromium, f"--app={server.url}", f"--user-data-dir={home}/chromium-profile",
                    "--no-first-run", "--no-default-browser-check", "--password-store=basic"]
             if root:
                 cmd.append("--no-sandbox")  # the same as the app: no sandbox for root
-            results["chromium"].append(run_once(cmd, env, server))
+            return cmd, env
+
+        # Each round starts one further along the order, so that none always comes right after
+        # the same one (Chromium's end, its helpers freeing its memory, would otherwise weigh on
+        # whatever starts next).
+        order = list(results)
+        for i in range(args.runs):
+            for label in order[i % len(order):] + order[:i % len(order)]:
+                cmd, env = start_of(label, i)
+                results[label].append(run_once(cmd, env, server))
 
         def med(label, key):
             return statistics.median(r[key] for r in results[label])

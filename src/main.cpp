@@ -1,11 +1,11 @@
 // Start-up and mode selection: the program's only entry point. Beside a usable app_config.txt the
 // program is a site app showing that address; anywhere else it is the builder.
 
+#include "builder/velto_web_view_builder.h"
 #include "core/engine_handover.h"
 #include "core/error.h"
 #include "core/install_layout.h"
 #include "core/text.h"
-#include "builder/velto_web_view_builder.h"
 #include "host/engine_host.h"
 #include "host/site_apps.h"
 #include "host/window_identity.h"
@@ -15,7 +15,6 @@
 #include "platform/font_lookup.h"
 #include "platform/startup_trace.h"
 #include "platform/user_account.h"
-#include "toolkit/after_first_paint.h"
 #include "toolkit/app_lifetime.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/assistive_technology.h"
@@ -158,10 +157,9 @@ QCoro::Task<> startBuilder(QMainWindow& window, QtWindowManager& windowManager,
     options.title = title;
     // Shown without its icon: reading that (the image plug-in, the .ico's PNG images) waits until
     // the form has drawn its first frame.
-    startDetached(
-        runWindowSetUp(windowManager, options,
-                       [&windowManager]() { return showWindow(windowManager, {}, &fileExists); }),
-        "Window set-up");
+    startDetached(runWindowSetUp(windowManager, options,
+                                 [&windowManager]() { return showWindow(windowManager); }),
+                  "Window set-up");
 
     loadIconFont(qString(programFolder.iconFontFile()));
     shell = std::make_unique<ApplicationShell>(window, std::make_unique<VeltoWebViewBuilder>(),
@@ -169,11 +167,9 @@ QCoro::Task<> startBuilder(QMainWindow& window, QtWindowManager& windowManager,
     shell->run();
     platform::startuptrace::mark("form built");
 
-    if (const QString iconPath = qString(programFolder.windowIconFile());
-        fileExists(iconPath) && window.centralWidget())
-        afterFirstPaint(*window.centralWidget(), [&windowManager, iconPath] {
-            startDetached(windowManager.setIcon(iconPath), "Window icon");
-        });
+    if (window.centralWidget())
+        setIconAfterFirstPaint(*window.centralWidget(), windowManager,
+                               {qString(programFolder.windowIconFile())}, &fileExists);
 }
 
 int runBuilder(const QByteArray& startupId) {

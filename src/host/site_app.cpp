@@ -5,7 +5,6 @@
 #include "host/lost_window.h"
 #include "host/window_identity.h"
 #include "platform/startup_trace.h"
-#include "toolkit/after_first_paint.h"
 #include "toolkit/app_lifetime.h"
 #include "toolkit/async.h"
 #include "toolkit/browser_launcher.h"
@@ -24,7 +23,7 @@ namespace {
 // Shows the window as the window set-up ends. The set-up centres it at its normal size first, so
 // that leaving maximised later brings it back there.
 QCoro::Task<> showAppWindow(WindowManager& windowManager, QWidget& window, bool maximize) {
-    co_await showWindow(windowManager, {}, [](const QString&) { return false; });
+    co_await showWindow(windowManager);
     if (maximize)
         window.showMaximized();
     platform::startuptrace::mark("window shown");
@@ -93,13 +92,8 @@ QCoro::Task<> SiteApp::start() {
                   "Window set-up");
     // Read once the window has drawn its first frame (the image plug-in, every size of the .ico),
     // so that neither the frame nor the page's first request waits for it.
-    afterFirstPaint(m_window, [this, iconPaths] {
-        for (const QString& iconPath : iconPaths)
-            if (QFileInfo(iconPath).isFile()) {
-                startDetached(m_windowManager.setIcon(iconPath), "Window icon");
-                return;
-            }
-    });
+    setIconAfterFirstPaint(m_window, m_windowManager, iconPaths,
+                           [](const QString& path) { return QFileInfo(path).isFile(); });
 
     // A page's handler may ask for the title after a wait that outlives the app (its window
     // closed just after a load): it then learns that the window is gone.

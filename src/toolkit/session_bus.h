@@ -15,8 +15,8 @@ bool isThere();
 // application object exists. Qt's accessibility asks for that connection at the first accessible
 // widget and waits there until it is made; begun early, a screen is built meanwhile instead (and
 // where no session bus runs, the attempt to launch one, which fails, is no longer waited for).
-// Returns the thread making the connection (joined when it goes), or no thread where the system
-// has no session bus.
+// Returns the thread making the connection (joined when it goes); no thread on Windows, which has
+// no session bus.
 std::jthread connectEarly();
 
 } // namespace sessionbus

@@ -1,5 +1,7 @@
 #include "toolkit/window_setup.h"
 
+#include "toolkit/after_first_paint.h"
+
 #include "toolkit/async.h"
 #include "toolkit/centering.h"
 
@@ -36,14 +38,30 @@ QCoro::Task<> runWindowSetUp(WindowManager& windowManager, WindowOptions options
         startDetached(showCallback(), "Window set-up");
 }
 
-QCoro::Task<> showWindow(WindowManager& windowManager, QStringList iconPaths,
-                         std::function<bool(const QString&)> fileExists) {
-    co_await windowManager.show();
-    co_await windowManager.focus();
+namespace {
+
+QCoro::Task<> setFirstIcon(WindowManager& windowManager, QStringList iconPaths,
+                           std::function<bool(const QString&)> fileExists) {
     for (const QString& iconPath : iconPaths) {
         if (fileExists(iconPath)) {
             co_await windowManager.setIcon(iconPath);
             co_return;
         }
     }
+}
+
+} // namespace
+
+QCoro::Task<> showWindow(WindowManager& windowManager, QStringList iconPaths,
+                         std::function<bool(const QString&)> fileExists) {
+    co_await windowManager.show();
+    co_await windowManager.focus();
+    co_await setFirstIcon(windowManager, std::move(iconPaths), std::move(fileExists));
+}
+
+void setIconAfterFirstPaint(QWidget& widget, WindowManager& windowManager, QStringList iconPaths,
+                            std::function<bool(const QString&)> fileExists) {
+    afterFirstPaint(widget, [&windowManager, iconPaths, fileExists] {
+        startDetached(setFirstIcon(windowManager, iconPaths, fileExists), "Window icon");
+    });
 }

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // The window set-up sequence: waits for the native window, sets the title-bar style, leaves full
 // screen / maximised / minimised, fits the window into its display's visible area when it is
 // larger and centres it there, keeps its taskbar button, sets the title,
@@ -18,5 +20,11 @@ QCoro::Task<> runWindowSetUp(WindowManager& windowManager, WindowOptions options
 
 // The show callback: shows the window, focuses it, and gives it the icon of the first of
 // `iconPaths` whose file is there (no icon request when none is).
-QCoro::Task<> showWindow(WindowManager& windowManager, QStringList iconPaths,
-                         std::function<bool(const QString&)> fileExists);
+QCoro::Task<> showWindow(WindowManager& windowManager, QStringList iconPaths = {},
+                         std::function<bool(const QString&)> fileExists = {});
+
+// Gives the window the icon of the first of `iconPaths` whose file is there, once `widget` has
+// drawn its first frame (see afterFirstPaint): reading an icon (the image plug-in, every size of
+// an .ico) is nothing that frame needs.
+void setIconAfterFirstPaint(QWidget& widget, WindowManager& windowManager, QStringList iconPaths,
+                            std::function<bool(const QString&)> fileExists);

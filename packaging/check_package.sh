@@ -71,13 +71,29 @@ chmod 755 "$work/bin/xdg-open"
 find "$program" -printf '%p %s %T@ %m\n' | sort >"$work/program.before"
 
 wm_class="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
+# Where a failed start leaves a picture of the screen.
+shot="$PWD/$BUILD_DIR/package-check-failure.png"
+rm -f "$shot"
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
   XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/.runtime" PATH="$work/bin:$PATH" \
-  WORK="$work" ROOT="$root" DESKTOP="$desktop" WM_CLASS="$wm_class" \
+  WORK="$work" ROOT="$root" DESKTOP="$desktop" WM_CLASS="$wm_class" SHOT="$shot" \
   xvfb-run -a -s "-screen 0 1440x900x24 -noreset" dbus-run-session -- bash -c '
 set -euo pipefail
 unset QT_QPA_PLATFORM LOCALAPPDATA
-fail() { echo "package check: $*" >&2; exit 1; }
+# A failure says what was on the screen: the windows shown, whether the builder still runs, and
+# a picture of the screen.
+fail() {
+  echo "package check: $*" >&2
+  local names
+  names="$(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
+    xdotool getwindowname "$w" 2>/dev/null; done | paste -s -d "|" -)"
+  echo "package check: the windows shown: ${names:-none}" >&2
+  if [ -n "${builder:-}" ] && ! kill -0 "$builder" 2>/dev/null; then
+    echo "package check: the builder has ended" >&2
+  fi
+  import -window root "$SHOT" 2>/dev/null && echo "package check: the screen is in $SHOT" >&2
+  exit 1
+}
 # Waits up to $1 seconds for the command after it to succeed.
 within() {
   local deadline=$((SECONDS + $1)); shift
@@ -88,6 +104,9 @@ within() {
 }
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window "$1")" ]; }
+# Whether a window shows what it drew: more than a few colours, where a window not yet drawn has
+# one. A person types into a form once it is there.
+drawn() { [ "$(import -window "$1" -format %k info: 2>/dev/null || echo 0)" -gt 8 ]; }
 pids=()
 trap "kill \${pids[*]} 2>/dev/null || true; wait" EXIT
 
@@ -107,6 +126,7 @@ xprop -id "$id" WM_CLASS | grep -q "= \"$WM_CLASS\", \"$WM_CLASS\"$" ||
   fail "the window class of the builder is not $WM_CLASS, as the launcher says: $(xprop -id "$id" WM_CLASS)"
 [ "$(readlink "/proc/$builder/exe")" = "$ROOT/usr/lib/tessarine/Tessarine.exe" ] ||
   fail "the Tessarine window is not of the unpacked program but of $(readlink "/proc/$builder/exe")"
+within 30 drawn "$id" || fail "the builder window stayed blank"
 echo "package check: the builder started from the launcher in the package shows its window"
 
 # The form, whose name field has the focus at open: name, address, the icon tile (a file
@@ -115,6 +135,7 @@ xdotool windowfocus --sync "$id" type --delay 20 Shop
 xdotool key Tab type --delay 20 "http://127.0.0.1:$port/index.html"
 xdotool key Tab space
 within 60 has_window Open || fail "the icon dialog did not open"
+within 30 drawn "$(window Open)" || fail "the icon dialog stayed blank"
 xdotool windowfocus --sync "$(window Open)" type --delay 20 "$WORK/shop.ico"
 xdotool key Return
 within 20 bash -c "! xdotool search --onlyvisible --name ^Open\$ >/dev/null" || fail "the icon dialog stayed open"

@@ -15,6 +15,7 @@
 #include "platform/font_lookup.h"
 #include "platform/startup_trace.h"
 #include "platform/user_account.h"
+#include "toolkit/after_first_paint.h"
 #include "toolkit/app_lifetime.h"
 #include "toolkit/application_shell.h"
 #include "toolkit/assistive_technology.h"
@@ -167,9 +168,13 @@ QCoro::Task<> startBuilder(QMainWindow& window, QtWindowManager& windowManager,
     shell->run();
     platform::startuptrace::mark("form built");
 
-    if (window.centralWidget())
+    if (window.centralWidget()) {
+        if (platform::startuptrace::isOn())
+            afterFirstPaint(*window.centralWidget(),
+                            [] { platform::startuptrace::mark("first frame"); });
         setIconAfterFirstPaint(*window.centralWidget(), windowManager,
                                {qString(programFolder.windowIconFile())}, &fileExists);
+    }
 }
 
 int runBuilder(const QByteArray& startupId) {

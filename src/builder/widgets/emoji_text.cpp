@@ -29,10 +29,17 @@ std::vector<std::pair<qsizetype, qsizetype>> emojiRuns(const QString& text) {
             runs.back().second = i;
         else
             runs.emplace_back(begin, i);
-        // Variation selectors and joiners stay with the emoji they follow.
+        // Joiners, and the variation selectors inside a joined sequence, stay with the emoji
+        // they follow: the colour font draws the sequence as one picture.
         while (i < text.size() &&
-               (text.at(i).unicode() == 0xFE0F || text.at(i).unicode() == 0x200D))
+               (text.at(i).unicode() == 0x200D ||
+                (text.at(i).unicode() == 0xFE0F && i + 1 < text.size() &&
+                 text.at(i + 1).unicode() == 0x200D)))
             runs.back().second = ++i;
+        // A run's last variation selector is left to the text's font. The colour font has no
+        // glyph for it, so inside the run it would send the text machinery through every
+        // fallback font in turn, loading each, until one that has it; the text's own fallbacks
+        // reach that font at once. It draws nothing either way.
     }
     return runs;
 }

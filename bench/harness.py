@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Start-up benchmark harness.
 
-Times commands from process start to the first frame of their window on an X display: the moment
-the X server reports the first damage (drawing) on a mapped top-level window with the given
-title. Runs the commands alternately, so that machine noise hits each alike, and reports medians
-and the ratio of each command to the first one (the floor).
+Times commands from process start to the first frame of their window on an X display: the first
+damage (drawing) on a mapped top-level window with the given title after which the window shows
+more than one colour. The X server clears a window to its background as it maps it, and reports
+that as damage too; the program has drawn nothing yet then, so that one does not count. Runs the
+commands alternately, so that machine noise hits each alike, and reports medians and the ratio of
+each command to the first one (the floor).
 
     harness.py --runs 7 "Bare=Bare=/path/bench_bare_window" "Shop=Shop=/path/Shop.exe"
 
@@ -20,7 +22,7 @@ import subprocess
 import sys
 import time
 
-from Xlib import X, display
+from Xlib import X, Xatom, display
 from Xlib.ext import damage
 
 
@@ -34,34 +36,89 @@ def window_title(d, w):
         return ""
 
 
+def probe_colours(window):
+    """The colours on three rows across the window, at a quarter, half and three quarters of its
+    height: a few small reads, so that looking costs the server next to nothing."""
+    try:
+        geometry = window.get_geometry()
+        colours = set()
+        for y in (geometry.height // 4, geometry.height // 2, geometry.height * 3 // 4):
+            data = window.get_image(0, y, geometry.width, 1, X.ZPixmap, 0xFFFFFFFF).data
+            colours.update(data[i:i + 4] for i in range(0, len(data) - 3, 4))
+        return colours
+    except Exception:
+        return set()
+
+
+def server_now(d, clock):
+    """The X server's time in ms, read from the event a property change on `clock` brings."""
+    clock.change_property(d.get_atom("TESSARINE_BENCH_CLOCK"), Xatom.STRING, 8, b"t")
+    d.sync()
+    while True:
+        ev = d.next_event()
+        if ev.type == X.PropertyNotify and ev.window.id == clock.id:
+            return ev.time
+
+
 def time_once(cmd, title, env, timeout=60.0):
     d = display.Display()
     d.damage_query_version()  # the extension answers nothing until its version is agreed
     root = d.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    clock = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
     d.sync()
+    # Times come from the server's own stamps on the damage events, so the looks at a window's
+    # picture below delay no measurement. The server counts whole milliseconds.
+    server_start = server_now(d, clock)
     start = time.monotonic()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             start_new_session=True)
     watched = {}
+    cleared = {}
+    pending = []
     result = None
+
+    def next_event():
+        if pending:
+            return pending.pop(0)
+        while d.pending_events() == 0:
+            if time.monotonic() - start > timeout:
+                return None
+            time.sleep(0.0005)
+        return d.next_event()
+
     try:
-        while time.monotonic() - start < timeout and result is None:
-            while d.pending_events() == 0:
-                if time.monotonic() - start > timeout:
-                    break
-                time.sleep(0.0005)
-            if d.pending_events() == 0:
-                continue
-            ev = d.next_event()
+        while result is None:
+            ev = next_event()
+            if ev is None:
+                break
             if ev.type == X.MapNotify:
                 w = ev.window
                 if window_title(d, w) == title and w.id not in watched:
                     watched[w.id] = w.damage_create(damage.DamageReportNonEmpty)
                     d.sync()
-            elif ev.type == d.extension_event.DamageNotify:
-                if ev.drawable.id in watched:
-                    result = time.monotonic() - start
+            elif ev.type == d.extension_event.DamageNotify and ev.drawable.id in watched:
+                # Report the next drawing too, then look at the picture: drawn once it holds
+                # more than one colour, or another colour than the background it was cleared to.
+                d.damage_subtract(watched[ev.drawable.id])
+                d.sync()
+                colours = probe_colours(ev.drawable)
+                if len(colours) == 1 and ev.drawable.id not in cleared:
+                    cleared[ev.drawable.id] = colours
+                    continue
+                if not colours or colours == cleared.get(ev.drawable.id):
+                    continue
+                # Drawn. Drawing that came after the subtraction has an event of its own waiting,
+                # and the picture may be that drawing's: the first such event gives the time.
+                stamp = ev.timestamp
+                while d.pending_events():
+                    pending.append(d.next_event())
+                for later in pending:
+                    if (later.type == d.extension_event.DamageNotify
+                            and later.drawable.id == ev.drawable.id):
+                        stamp = later.timestamp
+                        break
+                result = (stamp - server_start) / 1000.0
     finally:
         os.killpg(proc.pid, signal.SIGTERM)
         try:

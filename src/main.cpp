@@ -20,7 +20,6 @@
 #include "toolkit/application_shell.h"
 #include "toolkit/assistive_technology.h"
 #include "toolkit/async.h"
-#include "toolkit/font_warm_up.h"
 #include "toolkit/icon_font.h"
 #include "toolkit/profile_place.h"
 #include "toolkit/qt_reports.h"
@@ -244,12 +243,8 @@ int runToolkit(std::string& name, const std::optional<std::string>& address,
     const QByteArray startupId = windowidentity::takeLaunchStartupId();
     QApplication app(toolkitArgc, toolkitArgv);
     platform::startuptrace::mark("toolkit");
-    // The builder's form is built while its connection to the session bus is made and its fonts'
-    // database is filled, with the fallbacks of its Arabic text.
+    // The builder's form is built while its connection to the session bus is made.
     const std::jthread sessionBus = address ? std::jthread() : sessionbus::connectEarly();
-    const std::jthread fonts = address ? std::jthread()
-                                       : fontwarmup::start(QApplication::font(),
-                                                           QStringLiteral("اسم التطبيق (ico.)"));
     // Qt's default application name keeps the extension; the desktop matches windows to their
     // launcher by this one. Set before any window exists.
     QCoreApplication::setApplicationName(qString(name));

@@ -34,7 +34,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QMainWindow>
 
 #include <algorithm>
@@ -52,10 +51,6 @@ constexpr QRgb seedColour = 0xFF2196F3;
 // answers from its event loop, which loading the web engine keeps busy for a moment while it
 // starts; a copy that has not answered by then is hung or stopped.
 constexpr std::chrono::milliseconds handOverPatience{5000};
-
-bool fileExists(const QString& path) {
-    return QFileInfo(path).isFile();
-}
 
 // The site address of the app_config.txt beside the executable, read once, before the toolkit
 // starts: whether this start is a site app decides settings that must be made first. Nothing when
@@ -173,7 +168,7 @@ QCoro::Task<> startBuilder(QMainWindow& window, QtWindowManager& windowManager,
             afterFirstPaint(*window.centralWidget(),
                             [] { platform::startuptrace::mark("first frame"); });
         setIconAfterFirstPaint(*window.centralWidget(), windowManager,
-                               {qString(programFolder.windowIconFile())}, &fileExists);
+                               {qString(programFolder.windowIconFile())});
     }
 }
 

@@ -14,7 +14,6 @@
 
 #include <QDialog>
 #include <QEvent>
-#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
@@ -92,8 +91,7 @@ QCoro::Task<> SiteApp::start() {
                   "Window set-up");
     // Read once the window has drawn its first frame (the image plug-in, every size of the .ico),
     // so that neither the frame nor the page's first request waits for it.
-    setIconAfterFirstPaint(m_window, m_windowManager, iconPaths,
-                           [](const QString& path) { return QFileInfo(path).isFile(); });
+    setIconAfterFirstPaint(m_window, m_windowManager, iconPaths);
 
     // A page's handler may ask for the title after a wait that outlives the app (its window
     // closed just after a load): it then learns that the window is gone.

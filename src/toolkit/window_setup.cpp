@@ -1,9 +1,10 @@
 #include "toolkit/window_setup.h"
 
 #include "toolkit/after_first_paint.h"
-
 #include "toolkit/async.h"
 #include "toolkit/centering.h"
+
+#include <QFileInfo>
 
 QCoro::Task<> runWindowSetUp(WindowManager& windowManager, WindowOptions options,
                              std::function<QCoro::Task<>()> showCallback) {
@@ -43,7 +44,7 @@ namespace {
 QCoro::Task<> setFirstIcon(WindowManager& windowManager, QStringList iconPaths,
                            std::function<bool(const QString&)> fileExists) {
     for (const QString& iconPath : iconPaths) {
-        if (fileExists(iconPath)) {
+        if (fileExists ? fileExists(iconPath) : QFileInfo(iconPath).isFile()) {
             co_await windowManager.setIcon(iconPath);
             co_return;
         }

@@ -19,12 +19,13 @@ QCoro::Task<> runWindowSetUp(WindowManager& windowManager, WindowOptions options
                              std::function<QCoro::Task<>()> showCallback);
 
 // The show callback: shows the window, focuses it, and gives it the icon of the first of
-// `iconPaths` whose file is there (no icon request when none is).
+// `iconPaths` whose file is there (no icon request when none is). `fileExists` tells whether a
+// file is there; by default, whether a file of the system stands at that path.
 QCoro::Task<> showWindow(WindowManager& windowManager, QStringList iconPaths = {},
                          std::function<bool(const QString&)> fileExists = {});
 
 // Gives the window the icon of the first of `iconPaths` whose file is there, once `widget` has
 // drawn its first frame (see afterFirstPaint): reading an icon (the image plug-in, every size of
-// an .ico) is nothing that frame needs.
+// an .ico) is nothing that frame needs. `fileExists` as for showWindow.
 void setIconAfterFirstPaint(QWidget& widget, WindowManager& windowManager, QStringList iconPaths,
-                            std::function<bool(const QString&)> fileExists);
+                            std::function<bool(const QString&)> fileExists = {});

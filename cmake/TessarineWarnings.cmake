@@ -12,8 +12,9 @@ endfunction()
 # its SUBFOLDERS (named on purpose: a folder by concern belongs to the library only when it is
 # listed), with the files of the other operating system left out (suffix _posix / _windows).
 # MODULES are the subfolders that are libraries of their own (a module loaded at run time, or a
-# library below this one with a CMakeLists.txt of its own), never part of this one. A subfolder with sources that is in neither list stops the configuration, so a
-# new folder is never silently left out of the build.
+# library below this one with a CMakeLists.txt of its own), never part of this one. A subfolder
+# with sources that is in neither list stops the configuration, so a new folder is never silently
+# left out of the build.
 # FLOORS names the subfolders floor by floor from the bottom up, each floor one argument of folders
 # separated by spaces: a folder may include only the folders of floors below its own (and the
 # library's root files, below every floor); the modules stand above every floor. Every build checks
